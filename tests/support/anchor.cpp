@@ -1,0 +1,2 @@
+// Keeps the support library non-empty.
+namespace tests { int supportAnchor() { return 0; } }
