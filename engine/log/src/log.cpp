@@ -65,14 +65,13 @@ LogCapture::LogCapture() : id_(addSink([this](const Message& m) { messages_.push
 LogCapture::~LogCapture() { removeSink(id_); }
 
 int LogCapture::count(std::string_view text) const {
-  return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
-                                        [&](const Message& m) { return m.text == text; }));
+  return static_cast<int>(
+      std::count_if(messages_.begin(), messages_.end(), [&](const Message& m) { return m.text == text; }));
 }
 
 int LogCapture::countContaining(std::string_view fragment) const {
-  return static_cast<int>(std::count_if(messages_.begin(), messages_.end(), [&](const Message& m) {
-    return m.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
+                                        [&](const Message& m) { return m.text.find(fragment) != std::string::npos; }));
 }
 
 int LogCapture::countAt(Level level) const {

@@ -21,8 +21,7 @@ float foldDegrees(float degrees) {
 
 Quat nlerpRaw(const Quat& a, Quat b, float t) {
   if (dot(a, b) < 0.0f) b = -b;
-  const Quat blended(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                     a.z + (b.z - a.z) * t);
+  const Quat blended(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
   return normalize(blended);
 }
 
@@ -49,9 +48,9 @@ Quat fromEuler(float x, float y, float z) {
   const float cx = std::cos(hx), sx = std::sin(hx);
   const float cy = std::cos(hy), sy = std::sin(hy);
   const float cz = std::cos(hz), sz = std::sin(hz);
-  return quat(sx * cy * cz + cx * sy * sz,  // x
-              cx * sy * cz - sx * cy * sz,  // y
-              cx * cy * sz - sx * sy * cz,  // z
+  return quat(sx * cy * cz + cx * sy * sz,   // x
+              cx * sy * cz - sx * cy * sz,   // y
+              cx * cy * sz - sx * sy * cz,   // z
               cx * cy * cz + sx * sy * sz);  // w
 }
 

@@ -81,8 +81,7 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& targetIn, Vec3& velocity, float
   return output;
 }
 
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                      float maxSpeed) {
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
   return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, deltaTime, maxSpeed);
 }
 
