@@ -1,0 +1,39 @@
+#pragma once
+// Game time and real time. Game time is scaled by the time scale and capped per frame; real time is not.
+// Inside onPhysicsStep (and physics waits) gameTime reads the fixed clock and frameTime the fixed step.
+#include <cstdint>
+
+namespace engine {
+
+struct TimeState {
+  double gameTime = 0.0;       // seconds of scaled time at the beginning of the frame
+  double realTime = 0.0;       // seconds since start, unscaled
+  double fixedClock = 0.0;     // game time of the last fixed step
+  float frameTime = 0.0f;      // scaled length of this frame
+  float realFrameTime = 0.0f;  // unscaled length of this frame
+  float fixedStep = 0.02f;
+  float maximumFrameTime = 0.3333333f;
+  float timeScale = 1.0f;
+  std::uint64_t frameCount = 0;
+  bool inPhysicsStep = false;
+  double stepGameTime = 0.0;  // game time reported inside a physics step
+};
+
+// Static access to the current world's time.
+struct Time {
+  static float frameTime();
+  static float gameTime();
+  static double gameTimeExact();
+  static float realTime();
+  static float realFrameTime();
+  static float fixedStep();
+  static void setFixedStep(float seconds);
+  static float timeScale();
+  // Negative values are ignored. Applies from the next frame's time step.
+  static void setTimeScale(float scale);
+  static float maximumFrameTime();
+  static void setMaximumFrameTime(float seconds);
+  static std::uint64_t frameCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Transform: position, rotation and scale relative to the parent, with the world pose derived on demand.
+// World pose = parent world matrix x local translation-rotation-scale. Setting the parent keeps the world pose
+// by default; a new child goes last among its siblings. Right/up/forward are the rotated +X/+Y/+Z.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  // Local (parent space) values.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(const Vec3& p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(const Quat& q);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const Vec3& degrees);
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(const Vec3& p);
+  Quat rotation() const;
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const;
+  void setEulerAngles(const Vec3& degrees);
+  // World scale (lossy when rotated non-uniform scales combine).
+  Vec3 lossyScale() const;
+  void setPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 forward() const;
+  void setForward(const Vec3& v);
+  void setRight(const Vec3& v);
+  void setUp(const Vec3& v);
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  // Points use position, rotation and scale; directions rotation only; vectors rotation and scale.
+  Vec3 transformPoint(const Vec3& local) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 transformDirection(const Vec3& local) const;
+  Vec3 inverseTransformDirection(const Vec3& world) const;
+  Vec3 transformVector(const Vec3& local) const;
+  Vec3 inverseTransformVector(const Vec3& world) const;
+
+  void translate(const Vec3& delta, bool worldSpace = false);
+  void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when keepWorldPose is true (the default), else keeps the local values.
+  void setParent(Transform* parent, bool keepWorldPose = true);
+  Transform& root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const;
+  // A direct child by name; "a/b" walks down. Inactive children are found too.
+  Transform* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  bool isChildOf(const Transform& ancestor) const;
+  const std::vector<Transform*>& children() const { return children_; }
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  void markDirty();
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Mat4 worldCache_{1.0f};
+  mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/scene/routine.hpp"
+
+#include <exception>
+
+#include "engine/log/log.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+#include "routine_scheduler.hpp"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log::error(std::string("Exception in routine: ") + e.what());
+  } catch (...) {
+    log::error("Exception in routine: unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  // A routine that was never started is discarded without running.
+  if (handle_) handle_.destroy();
+}
+
+bool RoutineHandle::running() const {
+  auto s = state_.lock();
+  return s && !s->finished;
+}
+
+bool RoutineHandle::operator==(const RoutineHandle& other) const {
+  return !state_.owner_before(other.state_) && !other.state_.owner_before(state_);
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> waiting) {
+  RoutineState* parent = waiting.promise().state;
+  auto child = state_.lock();
+  parent->world->scheduler().waitFor(*parent, *child);
+}
+
+void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> waiting) {
+  RoutineState* state = waiting.promise().state;
+  state->world->scheduler().wait(*state, kind_, amount_, std::move(predicate_));
+}
+
+// ---- Component's routine operations ----
+
+RoutineHandle Component::startRoutine(Routine routine) {
+  if (!owner_ || !owner_->activeInHierarchy()) {
+    log::error("Routine couldn't be started because the the scene object '" + (owner_ ? owner_->name() : "") +
+               "' is inactive!");
+    return {};  // the routine is destroyed unrun with `routine`
+  }
+  Routine::Handle handle = routine.release();
+  if (!handle) return {};
+  auto state = std::make_shared<RoutineState>();
+  state->handle = handle;
+  state->host = this;
+  state->world = &world();
+  state->self = state;
+  state->hostIndex = routines_.size();
+  handle.promise().state = state.get();
+  routines_.push_back(state);
+  RoutineHandle result(state);
+  result.everSet_ = true;
+  world().scheduler().resume(state);
+  return result;
+}
+
+void Component::stopRoutine(const RoutineHandle& handle) {
+  auto state = handle.state().lock();
+  if (!state || state->finished) return;
+  if (state->host != this) {
+    log::warning("stopRoutine: the routine was not started by this component ('" + name() + "'); left running");
+    return;
+  }
+  world().scheduler().stop(*state);
+}
+
+void Component::stopAllRoutines() {
+  if (routines_.empty()) return;
+  // Stopping edits routines_; work on a copy.
+  auto routines = routines_;
+  for (auto& state : routines) {
+    if (state && !state->finished) world().scheduler().stop(*state);
+  }
+}
+
+// ---- Scheduler ----
+
+RoutineState::~RoutineState() {
+  if (handle) handle.destroy();
+}
+
+RoutineScheduler::~RoutineScheduler() { clear(); }
+
+void RoutineScheduler::clear() {
+  routinePhase_.clear();
+  endOfFrame_.clear();
+  physics_.clear();
+}
+
+void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& state) {
+  if (state->finished || !state->handle) return;
+  state->running = true;
+  state->handle.resume();
+  state->running = false;
+  if (state->handle.done()) {
+    finish(*state);
+  } else if (state->stopRequested) {
+    state->stopRequested = false;
+    finish(*state);
+  }
+}
+
+void RoutineScheduler::stop(RoutineState& state) {
+  if (state.finished) return;
+  detachFromHost(state);
+  if (state.running) {
+    // Destroying a frame that is executing is undefined: end it when it next suspends.
+    state.stopRequested = true;
+    return;
+  }
+  finish(state);
+}
+
+void RoutineScheduler::finish(RoutineState& state) {
+  if (state.finished) return;
+  state.finished = true;
+  detachFromHost(state);
+  if (state.handle) {
+    state.handle.destroy();
+    state.handle = {};
+  }
+  wakeParents(state);
+}
+
+void RoutineScheduler::detachFromHost(RoutineState& state) {
+  Component* host = state.host;
+  if (!host) return;
+  state.host = nullptr;
+  auto& list = host->routines_;
+  const std::size_t index = state.hostIndex;
+  if (index < list.size() && list[index].get() == &state) {
+    // Whoever is resuming or stopping this routine holds its own reference, so popping ours is safe.
+    if (index + 1 != list.size()) {
+      list[index] = std::move(list.back());
+      list[index]->hostIndex = index;
+    }
+    list.pop_back();
+  }
+}
+
+void RoutineScheduler::wakeParents(RoutineState& state) {
+  auto parents = std::move(state.waitingParents);
+  state.waitingParents.clear();
+  for (auto& weak : parents) {
+    if (auto parent = weak.lock(); parent && !parent->finished) {
+      routinePhase_.push_back(Waiter{parent, WaitKind::Nested, 0, 0.0, {}});
+    }
+  }
+}
+
+void RoutineScheduler::wait(RoutineState& state, WaitKind kind, double amount, std::function<bool()> predicate) {
+  auto self = state.self.lock();
+  const TimeState& time = world_.time();
+  switch (kind) {
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}});
+      return;
+    case WaitKind::PhysicsStep:
+      physics_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}});
+      return;
+    case WaitKind::GameSeconds:
+      routinePhase_.push_back(Waiter{self, kind, time.frameCount, time.gameTime + amount, {}});
+      return;
+    case WaitKind::RealSeconds:
+      routinePhase_.push_back(Waiter{self, kind, time.frameCount, time.realTime + amount, {}});
+      return;
+    case WaitKind::Condition:
+      routinePhase_.push_back(Waiter{self, kind, time.frameCount, 0.0, std::move(predicate)});
+      return;
+    default:
+      routinePhase_.push_back(Waiter{self, WaitKind::NextFrame, time.frameCount, 0.0, {}});
+      return;
+  }
+}
+
+void RoutineScheduler::waitFor(RoutineState& parent, RoutineState& child) {
+  child.waitingParents.push_back(parent.self);
+}
+
+bool RoutineScheduler::ready(const Waiter& waiter) const {
+  const TimeState& time = world_.time();
+  if (waiter.kind == WaitKind::Nested) return true;
+  if (waiter.frame >= time.frameCount) return false;  // never in the frame of the wait
+  switch (waiter.kind) {
+    case WaitKind::GameSeconds: return time.gameTime >= waiter.deadline;
+    case WaitKind::RealSeconds: return time.realTime >= waiter.deadline;
+    case WaitKind::Condition: return !waiter.predicate || waiter.predicate();
+    default: return true;
+  }
+}
+
+void RoutineScheduler::resumeRoutinePhase() {
+  if (routinePhase_.empty()) return;
+  // Waits registered while this pass runs are appended behind `count` and wait for a later pass.
+  const std::size_t count = routinePhase_.size();
+  std::vector<Waiter> kept;
+  kept.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    Waiter waiter = std::move(routinePhase_[i]);
+    if (waiter.state->finished) continue;
+    if (ready(waiter)) {
+      resume(waiter.state);
+    } else {
+      kept.push_back(std::move(waiter));
+    }
+  }
+  for (std::size_t i = count; i < routinePhase_.size(); ++i) kept.push_back(std::move(routinePhase_[i]));
+  routinePhase_ = std::move(kept);
+}
+
+void RoutineScheduler::resumeEndOfFrame() {
+  if (endOfFrame_.empty()) return;
+  auto waiting = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& waiter : waiting) {
+    if (!waiter.state->finished) resume(waiter.state);
+  }
+}
+
+void RoutineScheduler::resumePhysicsStep() {
+  if (physics_.empty()) return;
+  auto waiting = std::move(physics_);
+  physics_.clear();
+  for (auto& waiter : waiting) {
+    if (!waiter.state->finished) resume(waiter.state);
+  }
+}
+
+}  // namespace engine

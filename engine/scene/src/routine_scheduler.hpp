@@ -1,0 +1,60 @@
+#pragma once
+// Private: the state of started routines and the queues of their waits.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/routine.hpp"
+
+namespace engine {
+
+struct RoutineState {
+  Routine::Handle handle;
+  Component* host = nullptr;  // cleared when the routine leaves its host
+  World* world = nullptr;
+  std::size_t hostIndex = 0;
+  bool running = false;
+  bool stopRequested = false;
+  bool finished = false;  // ran to its end or was stopped
+  std::weak_ptr<RoutineState> self;
+  std::vector<std::weak_ptr<RoutineState>> waitingParents;
+  ~RoutineState();
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& world) : world_(world) {}
+  ~RoutineScheduler();
+
+  void resume(const std::shared_ptr<RoutineState>& state);
+  void stop(RoutineState& state);
+  void wait(RoutineState& state, WaitKind kind, double amount, std::function<bool()> predicate);
+  void waitFor(RoutineState& parent, RoutineState& child);
+
+  void resumeRoutinePhase();
+  void resumeEndOfFrame();
+  void resumePhysicsStep();
+  std::size_t waitingCount() const { return routinePhase_.size() + endOfFrame_.size() + physics_.size(); }
+  void clear();
+
+ private:
+  struct Waiter {
+    std::shared_ptr<RoutineState> state;
+    WaitKind kind;
+    std::uint64_t frame;
+    double deadline;
+    std::function<bool()> predicate;
+  };
+  void finish(RoutineState& state);
+  void detachFromHost(RoutineState& state);
+  void wakeParents(RoutineState& state);
+  bool ready(const Waiter& waiter) const;
+
+  World& world_;
+  std::vector<Waiter> routinePhase_;
+  std::vector<Waiter> endOfFrame_;
+  std::vector<Waiter> physics_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/scene/scene_object.hpp"
+
+#include "engine/log/log.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name, Scene* scene) : world_(&world), scene_(scene) {
+  setName(std::move(name));
+  typeInfo_ = &typeOf<SceneObject>();
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  world_->onActiveChanged(*this);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& c = *component;
+  c.owner_ = this;
+  c.typeInfo_ = &type;
+  c.setName(name());
+  components_.push_back(std::move(component));
+  world_->onComponentAdded(c);
+}
+
+Component* SceneObject::addComponent(const TypeInfo& type) {
+  if (type.kind != TypeKind::Component || !type.create) {
+    log::error("Cannot add a component of type '" + type.name + "': it is not a constructible component type");
+    return nullptr;
+  }
+  std::unique_ptr<Object> made = type.create();
+  auto* raw = dynamic_cast<Component*>(made.get());
+  if (!raw) return nullptr;
+  made.release();
+  attach(std::unique_ptr<Component>(raw), type);
+  return raw;
+}
+
+std::string SceneObject::describe() const { return name() + " (SceneObject)"; }
+
+bool SceneObject::keptAlive() const { return scene_ && scene_->keepAlive; }
+
+// ---- Component members that need the scene object ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_) owner_->world().onEnabledChanged(*this, enabled);
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/scene/transform.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log/log.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+
+void Transform::markDirty() {
+  if (worldDirty_) return;  // children are already dirty too
+  worldDirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  worldDirty_ = false;
+  markDirty();
+}
+void Transform::setLocalRotation(const Quat& q) {
+  localRotation_ = quaternion::normalize(q);
+  worldDirty_ = false;
+  markDirty();
+}
+void Transform::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  worldDirty_ = false;
+  markDirty();
+}
+Vec3 Transform::localEulerAngles() const { return quaternion::toEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quaternion::fromEuler(degrees)); }
+
+Mat4 Transform::localToWorldMatrix() const {
+  if (worldDirty_) {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return worldCache_;
+}
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return Vec3(localToWorldMatrix()[3]);
+}
+void Transform::setPosition(const Vec3& p) {
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Transform::setRotation(const Quat& q) {
+  setLocalRotation(parent_ ? quaternion::inverse(parent_->rotation()) * q : q);
+}
+Vec3 Transform::eulerAngles() const { return quaternion::toEuler(rotation()); }
+void Transform::setEulerAngles(const Vec3& degrees) { setRotation(quaternion::fromEuler(degrees)); }
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+Vec3 Transform::right() const { return rotation() * vec3::right; }
+Vec3 Transform::up() const { return rotation() * vec3::up; }
+Vec3 Transform::forward() const { return rotation() * vec3::forward; }
+void Transform::setForward(const Vec3& v) { setRotation(quaternion::lookRotation(v)); }
+void Transform::setRight(const Vec3& v) { setRotation(quaternion::fromToRotation(vec3::right, v)); }
+void Transform::setUp(const Vec3& v) { setRotation(quaternion::fromToRotation(vec3::up, v)); }
+
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 Transform::inverseTransformDirection(const Vec3& world) const {
+  return quaternion::inverse(rotation()) * world;
+}
+Vec3 Transform::transformVector(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::inverseTransformVector(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 0.0f));
+}
+
+void Transform::translate(const Vec3& delta, bool worldSpace) {
+  setPosition(position() + (worldSpace ? delta : transformDirection(delta)));
+}
+void Transform::rotate(const Vec3& eulerDegrees, bool worldSpace) {
+  const Quat r = quaternion::fromEuler(eulerDegrees);
+  if (worldSpace) {
+    setRotation(r * rotation());
+  } else {
+    setLocalRotation(localRotation_ * r);
+  }
+}
+void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const Vec3 direction = worldTarget - position();
+  if (direction == Vec3(0.0f)) return;
+  setRotation(quaternion::lookRotation(direction, worldUp));
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return;
+  for (Transform* p = newParent; p; p = p->parent_) {
+    if (p == this) {
+      log::error("setParent: '" + sceneObject().name() + "' cannot become a child of itself or its descendant");
+      return;
+    }
+  }
+  const Vec3 worldPosition = position();
+  const Quat worldRotation = rotation();
+  const Vec3 worldScale = lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    if (parent_) {
+      const Vec3 parentScale = parent_->lossyScale();
+      localPosition_ = parent_->inverseTransformPoint(worldPosition);
+      localRotation_ = quaternion::normalize(quaternion::inverse(parent_->rotation()) * worldRotation);
+      localScale_ = Vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                         parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                         parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+    } else {
+      localPosition_ = worldPosition;
+      localRotation_ = worldRotation;
+      localScale_ = worldScale;
+    }
+  }
+  worldDirty_ = false;
+  markDirty();
+  world().onParentChanged(sceneObject());
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_) {
+      if (c->sceneObject().name() == part) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

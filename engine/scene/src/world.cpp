@@ -1,0 +1,725 @@
+#include "engine/scene/world.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/log/log.hpp"
+#include "routine_scheduler.hpp"
+
+namespace engine {
+namespace {
+
+World*& currentWorld() {
+  static World* world = nullptr;
+  return world;
+}
+
+enum ListSlot { kUpdateSlot = 0, kAfterUpdateSlot = 1, kPhysicsSlot = 2 };
+
+// Hooks run user code: an exception is logged and the frame goes on, as the runtime does.
+template <class F>
+void guarded(const Component& component, const char* hook, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    log::error(std::string("Exception in ") + hook + " of '" + component.sceneObject().name() + "' (" +
+               component.typeInfo().name + "): " + e.what());
+  }
+}
+
+void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) collectSubtree(child->sceneObject(), out);
+}
+
+}  // namespace
+
+World::World(WorldSettings settings) : settings_(settings), scheduler_(std::make_unique<RoutineScheduler>(*this)) {
+  time_.fixedStep = settings.fixedStep;
+  time_.maximumFrameTime = settings.maximumFrameTime;
+  previous_ = currentWorld();
+  currentWorld() = this;
+
+  auto keep = std::make_unique<Scene>();
+  keep->name = "KeepAlive";
+  keep->live = true;
+  keep->keepAlive = true;
+  keepAliveScene_ = keep.get();
+  scenes_.push_back(std::move(keep));
+
+  auto templates = std::make_unique<Scene>();
+  templates->name = "Templates";
+  templateScene_ = templates.get();
+  scenes_.push_back(std::move(templates));
+}
+
+World::~World() {
+  // Tear down like a quit: every live object gets its disable and destroy hooks.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* object = objects_[i].get();
+    if (object && object->alive() && !object->transform().parent()) destroyObjectTree(*object);
+  }
+  scheduler_->clear();
+  pendingStarts_.clear();
+  updateList_.buckets.clear();
+  afterUpdateList_.buckets.clear();
+  physicsList_.buckets.clear();
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  objects_.clear();
+  if (currentWorld() == this) currentWorld() = previous_;
+}
+
+World* World::current() { return currentWorld(); }
+
+World& World::require() {
+  if (!currentWorld()) throw std::logic_error("No world exists");
+  return *currentWorld();
+}
+
+void World::addService(FrameService* service) { services_.push_back(service); }
+void World::removeService(FrameService* service) { std::erase(services_, service); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Frame loop
+
+void World::tick(double realFrameSeconds) {
+  // 0: scene load requested during the previous frame.
+  performPendingLoad();
+
+  // 1: time.
+  time_.realTime += realFrameSeconds;
+  time_.realFrameTime = static_cast<float>(realFrameSeconds);
+  const double raw = firstFrame_ ? settings_.firstFrameTime
+                                 : std::min(realFrameSeconds, static_cast<double>(time_.maximumFrameTime));
+  firstFrame_ = false;
+  time_.frameTime = static_cast<float>(raw * time_.timeScale);
+  time_.gameTime += time_.frameTime;
+  time_.frameCount += 1;
+
+  // 2: onStart of everything created since the last dispatch point.
+  runPendingStarts();
+
+  // 3: fixed steps.
+  while (time_.fixedClock + time_.fixedStep <= time_.gameTime) {
+    time_.fixedClock += time_.fixedStep;
+    time_.inPhysicsStep = true;
+    time_.stepGameTime = time_.fixedClock;
+    walk(physicsList_, kPhysicsSlot, &Component::onPhysicsStep);
+    for (FrameService* s : services_) s->physicsStep(time_.fixedStep);
+    scheduler_->resumePhysicsStep();
+    time_.inPhysicsStep = false;
+  }
+  flushDestroys();
+
+  // 4: input.
+  for (FrameService* s : services_) s->input();
+  runPendingStarts();
+
+  // 5: per-frame hooks.
+  walk(updateList_, kUpdateSlot, &Component::onUpdate);
+
+  // 6: routines.
+  scheduler_->resumeRoutinePhase();
+
+  // 7.
+  flushDestroys();
+
+  // 8: animation, navigation agents.
+  for (FrameService* s : services_) s->animate(time_.frameTime);
+  runPendingStarts();
+
+  // 9: after-update hooks.
+  walk(afterUpdateList_, kAfterUpdateSlot, &Component::onAfterUpdate);
+
+  // 10.
+  flushDestroys();
+
+  // 11: render.
+  for (FrameService* s : services_) s->render();
+
+  // 12: end of frame.
+  scheduler_->resumeEndOfFrame();
+  for (FrameService* s : services_) s->endOfFrame();
+
+  releaseDestroyed();
+}
+
+void World::walk(HookList& list, int slot, void (Component::*hook)()) {
+  list.walking += 1;
+  const std::uint64_t limit = nextJoinOrder_;
+  const char* name = slot == kUpdateSlot ? "onUpdate" : slot == kAfterUpdateSlot ? "onAfterUpdate" : "onPhysicsStep";
+  for (auto& [order, bucket] : list.buckets) {
+    for (std::size_t i = 0; i < bucket.size(); ++i) {
+      Component* c = bucket[i];
+      if (!c || c->joinOrder_ >= limit || !c->activeAndEnabled_ || !c->started_) continue;
+      guarded(*c, name, [&] { (c->*hook)(); });
+    }
+  }
+  list.walking -= 1;
+  if (list.walking == 0 && list.dead > 0) compact(list, slot);
+}
+
+void World::compact(HookList& list, int slot) {
+  for (auto it = list.buckets.begin(); it != list.buckets.end();) {
+    auto& bucket = it->second;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < bucket.size(); ++i) {
+      if (Component* c = bucket[i]) {
+        c->listSlot_[slot] = static_cast<int>(out);
+        bucket[out++] = c;
+      }
+    }
+    bucket.resize(out);
+    it = bucket.empty() ? list.buckets.erase(it) : std::next(it);
+  }
+  list.dead = 0;
+}
+
+void World::joinHookLists(Component& c) {
+  c.joinOrder_ = nextJoinOrder_++;
+  const TypeInfo& type = c.typeInfo();
+  const auto join = [&](HookList& list, int slot, unsigned bit) {
+    if (!(type.hooks & bit)) return;
+    auto& bucket = list.buckets[type.hookOrder];
+    c.listSlot_[slot] = static_cast<int>(bucket.size());
+    bucket.push_back(&c);
+  };
+  join(updateList_, kUpdateSlot, kHookUpdate);
+  join(afterUpdateList_, kAfterUpdateSlot, kHookAfterUpdate);
+  join(physicsList_, kPhysicsSlot, kHookPhysicsStep);
+}
+
+void World::leaveHookLists(Component& c) {
+  const auto leave = [&](HookList& list, int slot) {
+    const int index = c.listSlot_[slot];
+    if (index < 0) return;
+    auto it = list.buckets.find(c.typeInfo().hookOrder);
+    if (it != list.buckets.end() && index < static_cast<int>(it->second.size()) && it->second[index] == &c) {
+      it->second[index] = nullptr;
+      list.dead += 1;
+    }
+    c.listSlot_[slot] = -1;
+  };
+  leave(updateList_, kUpdateSlot);
+  leave(afterUpdateList_, kAfterUpdateSlot);
+  leave(physicsList_, kPhysicsSlot);
+}
+
+void World::queueStart(Component& c) {
+  if (c.startQueued_ || c.started_ || !(c.typeInfo().hooks & (kHookStart | kHookUpdate | kHookAfterUpdate |
+                                                               kHookPhysicsStep))) {
+    // Types without onStart or frame hooks are "started" at once: nothing observable waits on it.
+    if (!c.startQueued_ && !c.started_) c.started_ = true;
+    return;
+  }
+  c.startQueued_ = true;
+  pendingStarts_.push_back(&c);
+}
+
+void World::runPendingStarts() {
+  // Starts may create objects whose starts join this same dispatch point.
+  for (int round = 0; !pendingStarts_.empty() && round < 1000; ++round) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStarts_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      return a->typeInfo().hookOrder < b->typeInfo().hookOrder;
+    });
+    for (Component* c : batch) {
+      c->startQueued_ = false;
+      if (c->destroying_ || c->started_ || !c->activeAndEnabled_) continue;
+      c->started_ = true;
+      guarded(*c, "onStart", [&] { c->onStart(); });
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Objects, activation, enabling
+
+SceneObject& World::createObject(std::string name) {
+  Scene* scene = buildingScene_ ? buildingScene_ : activeScene_;
+  if (!scene) scene = &createEmptyScene();
+  return createObjectInScene(*scene, std::move(name), true);
+}
+
+SceneObject& World::createObjectInScene(Scene& scene, std::string name, bool active) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), &scene));
+  SceneObject& o = *object;
+  o.active_ = active;
+  objects_.push_back(std::move(object));
+  auto transform = std::make_unique<Transform>();
+  o.transform_ = transform.get();
+  o.attach(std::move(transform), typeOf<Transform>());
+  if (active && scene.live) {
+    onActiveChanged(o);
+  }
+  return o;
+}
+
+void World::onComponentAdded(Component& c) {
+  if (c.owner_->activeInHierarchy_) createAndEnable(c);
+}
+
+void World::createAndEnable(Component& c) {
+  if (c.destroying_ || !c.alive()) return;
+  if (!c.created_) {
+    c.created_ = true;
+    joinHookLists(c);
+    guarded(c, "onCreate", [&] { c.onCreate(); });
+  }
+  if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroying_) setActiveAndEnabled(c, true);
+}
+
+void World::setActiveAndEnabled(Component& c, bool value) {
+  if (c.activeAndEnabled_ == value) return;
+  c.activeAndEnabled_ = value;
+  if (value) {
+    queueStart(c);
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+  } else {
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+  }
+}
+
+void World::onEnabledChanged(Component& c, bool enabled) {
+  if (!c.created_ || !c.owner_->activeInHierarchy_ || c.destroying_) return;
+  setActiveAndEnabled(c, enabled);
+}
+
+void World::refreshActiveInHierarchy(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
+                                     std::vector<SceneObject*>& turnedOff) {
+  const bool now = object.active_ && parentActive && !object.destroyQueued_;
+  if (now != object.activeInHierarchy_) {
+    object.activeInHierarchy_ = now;
+    (now ? turnedOn : turnedOff).push_back(&object);
+  }
+  for (Transform* child : object.transform().children()) {
+    refreshActiveInHierarchy(child->sceneObject(), now, turnedOn, turnedOff);
+  }
+}
+
+void World::onActiveChanged(SceneObject& object) {
+  const Transform* parent = object.transform().parent();
+  const bool parentActive = parent ? parent->sceneObject().activeInHierarchy_ : (object.scene_ && object.scene_->live);
+  std::vector<SceneObject*> turnedOn, turnedOff;
+  refreshActiveInHierarchy(object, parentActive, turnedOn, turnedOff);
+  runDeactivation(turnedOff);
+  runActivation(turnedOn);
+}
+
+void World::onParentChanged(SceneObject& object) {
+  // A child belongs to its root's scene.
+  if (const Transform* parent = object.transform().parent()) {
+    Scene* scene = parent->sceneObject().scene_;
+    std::vector<SceneObject*> subtree;
+    collectSubtree(object, subtree);
+    for (SceneObject* o : subtree) o->scene_ = scene;
+  }
+  onActiveChanged(object);
+}
+
+void World::runActivation(const std::vector<SceneObject*>& turnedOn) {
+  if (turnedOn.empty()) return;
+  // All components of the lowest hook order first (each created, then enabled), then the next order.
+  std::vector<Ref<Component>> batch;
+  for (SceneObject* o : turnedOn) {
+    for (auto& c : o->components_) batch.emplace_back(c.get());
+  }
+  std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    return a.get()->typeInfo().hookOrder < b.get()->typeInfo().hookOrder;
+  });
+  for (auto& ref : batch) {
+    Component* c = ref.get();
+    if (!c || !c->owner_->activeInHierarchy_) continue;
+    createAndEnable(*c);
+  }
+}
+
+void World::runDeactivation(const std::vector<SceneObject*>& turnedOff) {
+  for (SceneObject* o : turnedOff) {
+    for (auto& c : o->components_) {
+      if (c->activeAndEnabled_) setActiveAndEnabled(*c, false);
+    }
+    // Deactivation ends every routine of the object's components, enabled or not.
+    for (auto& c : o->components_) c->stopAllRoutines();
+  }
+}
+
+void World::keepAlive(SceneObject& object) {
+  if (object.transform().parent()) {
+    log::warning("keepAlive only works for root objects: '" + object.name() + "' was left in its scene");
+    return;
+  }
+  std::vector<SceneObject*> subtree;
+  collectSubtree(object, subtree);
+  for (SceneObject* o : subtree) o->scene_ = keepAliveScene_;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Destruction
+
+void World::destroy(Object* target, float delaySeconds) {
+  if (!target || !target->alive()) return;
+  if (dynamic_cast<Transform*>(target)) {
+    log::error("Destroying the transform component is not allowed; destroy its scene object instead");
+    return;
+  }
+  pendingDestroys_.push_back(PendingDestroy{target->liveness(), target, time_.gameTime + std::max(0.0f, delaySeconds)});
+}
+
+void World::flushDestroys() {
+  for (int round = 0; !pendingDestroys_.empty() && round < 100; ++round) {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys_) (p.dueTime <= time_.gameTime ? due : later).push_back(std::move(p));
+    pendingDestroys_ = std::move(later);
+    if (due.empty()) return;
+    for (auto& p : due) {
+      if (p.life->alive) destroyNow(p.target);
+    }
+  }
+}
+
+void World::destroyNow(Object* target) {
+  if (!target || !target->alive()) return;
+  if (auto* object = dynamic_cast<SceneObject*>(target)) {
+    destroyObjectTree(*object);
+  } else if (auto* component = dynamic_cast<Component*>(target)) {
+    if (dynamic_cast<Transform*>(component)) {
+      log::error("Destroying the transform component is not allowed; destroy its scene object instead");
+      return;
+    }
+    destroyComponent(*component, true);
+  } else {
+    // Data assets and other objects: they die with their owner; here only their references are cut.
+    ObjectAccess::kill(*target);
+  }
+}
+
+void World::destroyComponent(Component& c, bool detach) {
+  if (c.destroying_) return;
+  c.destroying_ = true;
+  if (c.activeAndEnabled_) {
+    c.activeAndEnabled_ = false;
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+  }
+  if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  c.stopAllRoutines();
+  leaveHookLists(c);
+  if (c.startQueued_) std::erase(pendingStarts_, &c);
+  c.markDestroyed();
+  if (detach) {
+    auto& list = c.owner_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == &c) {
+        graveyardComponents_.push_back(std::move(*it));
+        list.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+void World::destroyObjectTree(SceneObject& root) {
+  if (root.destroyQueued_) return;
+  std::vector<SceneObject*> subtree;
+  collectSubtree(root, subtree);
+  for (SceneObject* o : subtree) o->destroyQueued_ = true;
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) destroyComponent(*c, false);
+  }
+  if (Transform* parent = root.transform().parent()) std::erase(parent->children_, &root.transform());
+  root.transform().parent_ = nullptr;
+  for (SceneObject* o : subtree) {
+    o->activeInHierarchy_ = false;
+    o->markDestroyed();
+  }
+  // Memory is released at the end of the frame, so code still running inside a hook of a destroyed object
+  // (destroyNow on its own object) never touches freed memory.
+  for (auto& slot : objects_) {
+    if (slot && slot->destroyQueued_ && !slot->alive()) {
+      graveyardObjects_.push_back(std::move(slot));
+      nullObjects_ += 1;
+    }
+  }
+}
+
+void World::releaseDestroyed() {
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  if (nullObjects_ > 0) {
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    nullObjects_ = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Clone
+
+SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
+  Scene* scene = buildingScene_ ? buildingScene_ : activeScene_;
+  if (!scene) scene = &createEmptyScene();
+
+  struct Pair {
+    const Component* from;
+    Component* to;
+  };
+  std::vector<Pair> pairs;
+
+  // Build the copy under an inactive root so no hook runs until every field is in place.
+  const auto build = [&](auto& self, const SceneObject& from, Transform* parent) -> SceneObject& {
+    SceneObject& to = createObjectInScene(*scene, from.name(), false);
+    to.tag_ = from.tag_;
+    to.layer_ = from.layer_;
+    map.add(&from, &to);
+    map.add(from.transform_, to.transform_);
+    if (parent) {
+      to.transform_->parent_ = parent;
+      parent->children_.push_back(to.transform_);
+      to.active_ = from.active_;  // the root stays inactive, so this runs no hook yet
+    }
+    to.transform_->localPosition_ = from.transform_->localPosition_;
+    to.transform_->localRotation_ = from.transform_->localRotation_;
+    to.transform_->localScale_ = from.transform_->localScale_;
+    to.transform_->worldDirty_ = true;
+    for (const auto& component : from.components_) {
+      if (component.get() == from.transform_ || !component->alive()) continue;
+      const TypeInfo& type = component->typeInfo();
+      if (!type.create) {
+        log::error("Cannot clone component '" + type.name + "' of '" + from.name() + "': it has no default constructor");
+        continue;
+      }
+      std::unique_ptr<Object> made = type.create();
+      auto* c = dynamic_cast<Component*>(made.get());
+      made.release();
+      c->enabled_ = component->enabled_;
+      to.attach(std::unique_ptr<Component>(c), type);
+      map.add(component.get(), c);
+      pairs.push_back({component.get(), c});
+    }
+    for (const Transform* child : from.transform_->children_) self(self, child->sceneObject(), to.transform_);
+    return to;
+  };
+  SceneObject& root = build(build, original, nullptr);
+  for (const Pair& p : pairs) {
+    for (const FieldInfo& field : p.from->typeInfo().fields) field.copy(p.from, p.to, map);
+  }
+  return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original) {
+  return instantiate(original, original.transform().position(), original.transform().rotation(), nullptr);
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
+  lastCloneMap_ = CloneMap();
+  SceneObject& clone = cloneHierarchy(original, lastCloneMap_);
+  clone.setName(original.name() + "(Clone)");
+  if (parent) {
+    clone.transform_->setParent(parent, false);
+    if (keepWorldPose) {
+      clone.transform_->setPosition(original.transform().position());
+      clone.transform_->setRotation(original.transform().rotation());
+    }
+  }
+  clone.setActive(original.active_);
+  return clone;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+  lastCloneMap_ = CloneMap();
+  SceneObject& clone = cloneHierarchy(original, lastCloneMap_);
+  clone.setName(original.name() + "(Clone)");
+  if (parent) clone.transform_->setParent(parent, false);
+  clone.transform_->setPosition(position);
+  clone.transform_->setRotation(rotation);
+  clone.setActive(original.active_);
+  return clone;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lookup
+
+bool World::isSearchable(const SceneObject& object, bool includeInactive) const {
+  if (!object.alive() || !object.scene_ || !object.scene_->live) return false;
+  return includeInactive || object.activeInHierarchy_;
+}
+
+std::vector<SceneObject*> World::objectsInOrder() const {
+  std::vector<SceneObject*> result;
+  result.reserve(objects_.size());
+  for (const auto& o : objects_) {
+    if (o && o->alive()) result.push_back(o.get());
+  }
+  return result;
+}
+
+std::size_t World::objectCount() const { return objects_.size() - nullObjects_; }
+
+SceneObject* World::find(std::string_view name) const {
+  const bool fromRoot = !name.empty() && name.front() == '/';
+  if (fromRoot) name.remove_prefix(1);
+  const auto slash = name.find('/');
+  const std::string_view first = name.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o || !isSearchable(*o, false) || o->name() != first) continue;
+    if (fromRoot && o->transform().parent()) continue;
+    if (slash == std::string_view::npos) return o.get();
+    Transform* t = o->transform().find(name.substr(slash + 1));
+    if (t && t->sceneObject().activeInHierarchy_) return &t->sceneObject();
+  }
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  if (tag.empty()) throw std::invalid_argument("Tag must not be empty");
+  for (const auto& o : objects_) {
+    if (o && isSearchable(*o, false) && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  if (tag.empty()) throw std::invalid_argument("Tag must not be empty");
+  std::vector<SceneObject*> found;
+  for (const auto& o : objects_) {
+    if (o && isSearchable(*o, false) && o->tag_ == tag) found.push_back(o.get());
+  }
+  return found;
+}
+
+std::vector<SceneObject*> World::rootObjects(const Scene& scene) const {
+  std::vector<SceneObject*> roots;
+  for (const auto& o : objects_) {
+    if (o && o->alive() && o->scene_ == &scene && !o->transform().parent()) roots.push_back(o.get());
+  }
+  return roots;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scenes
+
+void World::setBuildScenes(std::vector<SceneSource> sources) { buildScenes_ = std::move(sources); }
+
+Scene& World::createEmptyScene(std::string name) {
+  auto scene = std::make_unique<Scene>();
+  scene->name = std::move(name);
+  scene->live = true;
+  scene->handle = nextSceneHandle_++;
+  activeScene_ = scene.get();
+  scenes_.push_back(std::move(scene));
+  return *activeScene_;
+}
+
+void World::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= buildSceneCount()) {
+    log::error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build list");
+    return;
+  }
+  // A direct load completes any background load, even one held back.
+  for (auto& op : backgroundLoads_) op->done_ = true;
+  backgroundLoads_.clear();
+  pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<SceneLoadOperation> World::loadSceneInBackground(int buildIndex) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->buildIndex_ = buildIndex;
+  if (buildIndex < 0 || buildIndex >= buildSceneCount()) {
+    log::error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build list");
+    op->done_ = true;
+    return op;
+  }
+  backgroundLoads_.push_back(op);
+  return op;
+}
+
+void World::reloadActiveScene() {
+  if (activeScene_ && activeScene_->buildIndex >= 0) loadScene(activeScene_->buildIndex);
+}
+
+void World::performPendingLoad() {
+  if (pendingLoad_ < 0 && !backgroundLoads_.empty() && backgroundLoads_.front()->allowSceneActivation) {
+    auto op = backgroundLoads_.front();
+    backgroundLoads_.erase(backgroundLoads_.begin());
+    pendingLoad_ = op->buildIndex_;
+    op->done_ = true;
+  }
+  if (pendingLoad_ < 0) return;
+  const int index = pendingLoad_;
+  pendingLoad_ = -1;
+  unloadScenes();
+  buildScene(index);
+}
+
+bool World::loadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= buildSceneCount()) {
+    log::error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build list");
+    return false;
+  }
+  unloadScenes();
+  return buildScene(buildIndex);
+}
+
+void World::unloadScenes() {
+  for (FrameService* s : services_) s->beforeSceneUnload();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->alive() || o->transform().parent()) continue;
+    if (o->scene_ == keepAliveScene_ || o->scene_ == templateScene_) continue;
+    destroyObjectTree(*o);
+  }
+  for (auto& scene : scenes_) {
+    if (scene.get() != keepAliveScene_ && scene.get() != templateScene_) scene->live = false;
+  }
+  activeScene_ = nullptr;
+  releaseDestroyed();
+}
+
+bool World::buildScene(int buildIndex) {
+  const SceneSource& source = buildScenes_[static_cast<std::size_t>(buildIndex)];
+  auto owned = std::make_unique<Scene>();
+  Scene& scene = *owned;
+  scene.name = source.name;
+  scene.buildIndex = buildIndex;
+  scene.handle = nextSceneHandle_++;
+  scenes_.push_back(std::move(owned));
+
+  std::string error;
+  buildingScene_ = &scene;
+  bool ok = false;
+  try {
+    ok = source.build(*this, scene, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  buildingScene_ = nullptr;
+  if (!ok) {
+    // Refused whole: nothing of it ran a hook, so its objects go without any.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      SceneObject* o = objects_[i].get();
+      if (o && o->scene_ == &scene && !o->transform().parent()) destroyObjectTree(*o);
+    }
+    releaseDestroyed();
+    lastSceneError_ = error;
+    log::error("Scene '" + source.name + "' (build index " + std::to_string(buildIndex) +
+               ") could not be loaded: " + error);
+    return false;
+  }
+  scene.live = true;
+  activeScene_ = &scene;
+  // One activation batch for the whole scene, so hook order spans every object in it.
+  std::vector<SceneObject*> turnedOn, turnedOff;
+  for (SceneObject* root : rootObjects(scene)) refreshActiveInHierarchy(*root, true, turnedOn, turnedOff);
+  runActivation(turnedOn);
+  for (FrameService* s : services_) s->afterSceneLoad();
+  return true;
+}
+
+}  // namespace engine
