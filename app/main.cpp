@@ -1,1 +1,27 @@
-int main() { return 0; }
+// tendrils: the game's executable. Parses the command line and hands over to a host.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "command_line.hpp"
+#include "host.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const app::ParseResult parsed = app::parseCommandLine(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tendrils: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  try {
+    return parsed.options.headless ? app::runHeadless(parsed.options) : app::runWindowed(parsed.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tendrils: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,124 @@
+#include "command_line.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage: tendrils [options]\n"
+         "Steer a many-legged creature through a town by dragging; its legs hunt on their own.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help               show this help and exit\n"
+         "      --headless           run without a window (fixed frame time, no rendering)\n"
+         "      --frames N           stop after N frames\n"
+         "      --fixed-dt SECONDS   use a fixed frame time (headless default 1/60)\n"
+         "      --seed S             seed the shared random generator (repeatable runs)\n"
+         "      --data-dir DIR       where progress is stored (also TENDRILS_DATA_DIR)\n"
+         "      --content DIR        the content folder (also TENDRILS_CONTENT_DIR)\n"
+         "      --size WxH           window size in pixels (default 540x960)\n"
+         "      --fullscreen         start fullscreen (F11 toggles)\n"
+         "      --screenshot FILE    write a PNG of frame --screenshot-frame (default 1)\n"
+         "      --screenshot-frame N\n"
+         "      --autoplay           play by itself through the same pointer input a finger uses\n"
+         "      --levels N           with --autoplay: stop after N levels\n"
+         "      --bench              print whole-frame timing statistics at the end\n"
+         "      --quiet              only warnings and errors on stderr\n"
+         "\n"
+         "Exit status: 0 on a normal end, 1 on a runtime failure, 2 on a bad command line.\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  Options& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) return false;
+      out = arguments[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "-h" || arg == "--help") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--frames") {
+      std::uint64_t n = 0;
+      if (!value(v) || !parseNumber(v, n) || n == 0) return fail("--frames needs a positive whole number");
+      o.frames = n;
+    } else if (arg == "--fixed-dt") {
+      double dt = 0;
+      if (!value(v) || !parseDouble(v, dt) || !(dt > 0.0) || dt > 1.0) {
+        return fail("--fixed-dt needs a number of seconds in (0, 1]");
+      }
+      o.fixedFrameTime = dt;
+    } else if (arg == "--seed") {
+      std::uint32_t s = 0;
+      if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number from 0 to 4294967295");
+      o.seed = s;
+    } else if (arg == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (arg == "--content") {
+      if (!value(v) || v.empty()) return fail("--content needs a folder");
+      o.contentDir = v;
+    } else if (arg == "--size") {
+      const auto x = (value(v) ? v.find('x') : std::string::npos);
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        return fail("--size needs WIDTHxHEIGHT in pixels, for example 540x960");
+      }
+      o.width = w;
+      o.height = h;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshotFile = v;
+    } else if (arg == "--screenshot-frame") {
+      std::uint64_t n = 0;
+      if (!value(v) || !parseNumber(v, n) || n == 0) return fail("--screenshot-frame needs a positive whole number");
+      o.screenshotFrame = n;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n <= 0) return fail("--levels needs a positive whole number");
+      o.levels = n;
+    } else if (arg == "--bench") {
+      o.bench = true;
+    } else if (arg == "--quiet") {
+      o.quiet = true;
+    } else {
+      return fail("unknown option '" + arg + "' (see --help)");
+    }
+  }
+  return result;
+}
+
+}  // namespace app

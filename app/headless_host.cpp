@@ -1,0 +1,28 @@
+#include <cstdio>
+
+#include "engine/log/log.hpp"
+#include "engine/scene/application.hpp"
+#include "host.hpp"
+#include "session.hpp"
+
+namespace app {
+
+int runHeadless(const Options& options) {
+  const double frameTime = options.fixedFrameTime.value_or(1.0 / 60.0);
+  Session session(options, frameTime);
+  if (!session.ok()) {
+    std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
+    return 1;
+  }
+  installStopSignals();
+  // Without --frames a headless run is bounded anyway: ten minutes of game time.
+  const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(600.0 / frameTime));
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    session.world().tick(frameTime);
+    if (engine::Application::quitRequested() || stopRequested()) break;
+  }
+  session.shutdown();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "session.hpp"
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/data/content.hpp"
+#include "engine/log/log.hpp"
+#include "engine/math/random.hpp"
+#include "engine/prefs/data_folder.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/prefs/preferences.hpp"
+#include "engine/scene/application.hpp"
+
+namespace app {
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+}  // namespace
+
+void installStopSignals() {
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+}
+bool stopRequested() { return g_stop != 0; }
+
+void PreferencesService::endOfFrame() {
+  if (engine::Preferences::hasPendingChanges()) engine::Preferences::save();
+}
+void PreferencesService::beforeSceneUnload() { engine::Preferences::save(); }
+
+Session::Session(const Options& options, double firstFrameTime) {
+  if (options.quiet) engine::log::setConsoleLevel(engine::log::Level::Warning);
+  if (options.contentDir) engine::setContentDirectory(*options.contentDir);
+  const auto content = engine::contentDirectory();
+  if (!std::filesystem::is_directory(content / "scenes")) {
+    error_ = "content folder not found at '" + content.string() + "' (use --content DIR or TENDRILS_CONTENT_DIR)";
+    return;
+  }
+
+  std::optional<std::filesystem::path> dataOverride;
+  if (options.dataDir) dataOverride = *options.dataDir;
+  const auto dataFolder = engine::resolveDataFolder(dataOverride);
+  engine::Application::setPersistentDataPath(dataFolder.string());
+  engine::Preferences::install(engine::PreferenceStore::open(engine::preferencesFile(dataFolder)));
+
+  if (options.seed) {
+    engine::random::seed(*options.seed);
+  } else {
+    engine::random::seedFromEntropy();
+  }
+
+  engine::WorldSettings settings;
+  settings.firstFrameTime = static_cast<float>(firstFrameTime);
+  world_ = std::make_unique<engine::World>(settings);
+  world_->addService(&preferences_);
+  world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
+  if (!world_->loadSceneNow(0)) error_ = "the start-up scene could not be loaded: " + world_->lastSceneError();
+}
+
+void Session::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  engine::Application::notifyQuitting();
+  engine::Preferences::save();
+}
+
+Session::~Session() {
+  shutdown();
+  if (world_) world_->removeService(&preferences_);
+  world_.reset();
+  engine::Preferences::save();
+}
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#include "engine/data/data_asset.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/data/content.hpp"
+#include "engine/log/log.hpp"
+#include "engine/scene/reflect.hpp"
+
+namespace engine {
+namespace {
+
+struct AssetStore {
+  std::vector<std::unique_ptr<DataAsset>> assets;
+  std::map<std::string, bool> filesRead;  // resource files already turned into assets
+};
+
+AssetStore& store() {
+  static AssetStore s;
+  return s;
+}
+
+// Assets may refer to other assets by name.
+class AssetLoadContext : public LoadContext {
+ public:
+  Object* resolveReference(const nlohmann::json& value, std::string& error) override {
+    if (value.is_object() && value.contains("asset") && value["asset"].is_string()) {
+      return Assets::findByName(value["asset"].get<std::string>(), error);
+    }
+    error = "only {\"asset\": name} references are allowed in a data asset";
+    return nullptr;
+  }
+};
+
+DataAsset* loadResourceFile(const std::filesystem::path& file, std::string& error) {
+  const std::string key = file.lexically_normal().string();
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = file.string() + ": not valid JSON";
+    return nullptr;
+  }
+  if (!j.contains("type") || !j["type"].is_string()) {
+    error = file.string() + ": member 'type': expected string";
+    return nullptr;
+  }
+  const TypeInfo* type = TypeRegistry::global().findByName(j["type"].get<std::string>());
+  if (!type || type->kind != TypeKind::Asset || !type->create) {
+    error = file.string() + ": member 'type': '" + j["type"].get<std::string>() + "' is not a data asset type";
+    return nullptr;
+  }
+  std::unique_ptr<Object> made = type->create();
+  std::unique_ptr<DataAsset> asset(dynamic_cast<DataAsset*>(made.release()));
+  ObjectAccess::setType(*asset, type);
+  asset->setName(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : file.stem().string());
+  if (j.contains("fields")) {
+    AssetLoadContext context;
+    std::string why;
+    if (!j["fields"].is_object() || !readFields(*type, j["fields"], asset.get(), context, why)) {
+      error = file.string() + ": " + (why.empty() ? "member 'fields': expected object" : why);
+      return nullptr;
+    }
+  }
+  store().filesRead[key] = true;
+  DataAsset* raw = asset.get();
+  Assets::adopt(std::move(asset));
+  return raw;
+}
+
+std::vector<std::filesystem::path> resourceFiles() {
+  std::vector<std::filesystem::path> files;
+  const auto root = contentDirectory() / "resources";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) return files;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+void Assets::adopt(std::unique_ptr<DataAsset> asset) { store().assets.push_back(std::move(asset)); }
+
+std::vector<DataAsset*> Assets::loaded() {
+  std::vector<DataAsset*> result;
+  for (const auto& a : store().assets) result.push_back(a.get());
+  return result;
+}
+
+void Assets::unloadAll() {
+  store().assets.clear();  // ~Object marks each dead, so references read as absent
+  store().filesRead.clear();
+}
+
+void Assets::loadAllFromResources(const TypeInfo& type) {
+  for (const auto& file : resourceFiles()) {
+    const std::string key = file.lexically_normal().string();
+    if (store().filesRead.count(key)) continue;
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+      log::error(file.string() + ": not a data asset file (needs a JSON object with a 'type')");
+      continue;
+    }
+    const TypeInfo* fileType = TypeRegistry::global().findByName(j["type"].get<std::string>());
+    if (fileType != &type) continue;
+    std::string error;
+    if (!loadResourceFile(file, error)) log::error(error);
+  }
+}
+
+DataAsset* Assets::findByName(const std::string& name, std::string& error) {
+  for (const auto& a : store().assets) {
+    if (a->name() == name) return a.get();
+  }
+  const auto direct = contentDirectory() / "resources" / (name + ".json");
+  std::error_code ec;
+  if (std::filesystem::exists(direct, ec)) {
+    if (DataAsset* a = loadResourceFile(direct, error)) {
+      if (a->name() == name) return a;
+    }
+  }
+  error = "no data asset named '" + name + "' in " + (contentDirectory() / "resources").string();
+  return nullptr;
+}
+
+std::string dataAssetToJson(const DataAsset& asset) { return writeFields(asset.typeInfo(), &asset, nullptr).dump(); }
+
+bool dataAssetFromJson(DataAsset& asset, const std::string& json, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  AssetLoadContext context;
+  return readFields(asset.typeInfo(), j, &asset, context, error);
+}
+
+}  // namespace engine
