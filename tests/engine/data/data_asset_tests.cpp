@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/data_asset.hpp"
+#include "engine/scene/reflect.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Tuning : DataAsset {
+  int level = 1;
+  float speed = 3.0f;
+  std::string title = "none";
+};
+
+ENGINE_REGISTER_TYPE(Tuning, "Tuning", [](auto& t) {
+  t.field("level", &Tuning::level);
+  t.field("speed", &Tuning::speed);
+  t.field("title", &Tuning::title);
+})
+
+}  // namespace
+
+TEST(DataAssetJson, IsCompactByFieldNameAndReadingKeepsUnnamedFieldsAndIgnoresUnknownOnes) {
+  Tuning& asset = Assets::create<Tuning>("tuning");
+  asset.level = 4;
+  EXPECT_EQ(nlohmann::json::parse(dataAssetToJson(asset)),
+            nlohmann::json::parse(R"({"level":4,"speed":3.0,"title":"none"})"));
+  EXPECT_EQ(dataAssetToJson(asset).find(' '), std::string::npos);
+
+  std::string error;
+  ASSERT_TRUE(dataAssetFromJson(asset, R"({"speed": 9.5, "unknown": true})", error)) << error;
+  EXPECT_EQ(asset.level, 4);
+  EXPECT_FLOAT_EQ(asset.speed, 9.5f);
+
+  EXPECT_FALSE(dataAssetFromJson(asset, R"({"level": "high"})", error));
+  EXPECT_EQ(error, "field 'level': expected integer");
+  Assets::unloadAll();
+}
+
+TEST(Assets, FindLoadedByTypeAndUnloadCutsReferences) {
+  Tuning& a = Assets::create<Tuning>("a");
+  Assets::create<Tuning>("b");
+  Ref<Tuning> ref(&a);
+  EXPECT_EQ(Assets::findLoaded<Tuning>().size(), 2u);
+  Assets::unloadAll();
+  EXPECT_TRUE(Assets::findLoaded<Tuning>().empty());
+  EXPECT_FALSE(ref);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/content.hpp"
+#include "engine/log/log.hpp"
+#include "engine/scene/reflect.hpp"
+#include "engine/scene/world.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Walker : Component {
+  float speed = 1.0f;
+  int legs = 0;
+  std::string label;
+  Vec3 offset{0.0f};
+  Color tint;
+  Ref<Transform> target;
+  Ref<SceneObject> buddy;
+  std::vector<Ref<Transform>> points;
+  bool created = false;
+  void onCreate() override { created = true; }
+};
+
+ENGINE_REGISTER_TYPE(Walker, "Walker", [](auto& t) {
+  t.field("speed", &Walker::speed);
+  t.field("legs", &Walker::legs);
+  t.field("label", &Walker::label);
+  t.field("offset", &Walker::offset);
+  t.field("tint", &Walker::tint);
+  t.field("target", &Walker::target);
+  t.field("buddy", &Walker::buddy);
+  t.field("points", &Walker::points);
+})
+
+constexpr const char* kGoodScene = R"({
+  "objects": [
+    { "name": "Body", "tag": "CharacterBody", "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "components": [ { "type": "Walker", "fields": {
+          "speed": 2.5, "legs": 12, "label": "creature", "offset": [0, 1, 0], "tint": "#ff8000",
+          "target": {"object": "Body/Head"}, "buddy": {"object": "#cam"},
+          "points": [{"object": "Body/Head"}, {"object": "Camera"}] } } ],
+      "children": [ { "name": "Head", "position": [0, 1, 0] } ] },
+    { "name": "Camera", "id": "cam", "active": false }
+  ]
+})";
+
+bool loadIntoNewScene(World& world, const std::string& text, std::string& error) {
+  Scene& scene = world.createEmptyScene("Test");
+  scene.live = false;
+  if (!loadSceneText(world, scene, text, "test.json", error)) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(SceneFile, ReadsObjectsComponentsFieldsAndReferences) {
+  World world;
+  world.setBuildScenes({SceneSource{"Test", [](World& w, Scene& s, std::string& e) {
+                                      return loadSceneText(w, s, kGoodScene, "test.json", e);
+                                    }}});
+  ASSERT_TRUE(world.loadSceneNow(0)) << world.lastSceneError();
+  SceneObject* body = world.find("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->tag(), "CharacterBody");
+  EXPECT_FLOAT_EQ(body->transform().position().y, 2.0f);
+  auto* walker = body->getComponent<Walker>();
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(walker->created);
+  EXPECT_FLOAT_EQ(walker->speed, 2.5f);
+  EXPECT_EQ(walker->legs, 12);
+  EXPECT_EQ(walker->label, "creature");
+  EXPECT_FLOAT_EQ(walker->tint.g, 128.0f / 255.0f);
+  EXPECT_EQ(walker->target.get(), &world.find("Body/Head")->transform());
+  ASSERT_TRUE(walker->buddy);
+  EXPECT_EQ(walker->buddy->name(), "Camera");
+  ASSERT_EQ(walker->points.size(), 2u);
+  // The camera object is inactive: not found by name, but the reference still holds it.
+  EXPECT_EQ(world.find("Camera"), nullptr);
+  EXPECT_FALSE(walker->buddy->activeSelf());
+}
+
+TEST(SceneFile, MalformedFilesAreRefusedWholeWithFileObjectFieldAndType) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong field type",
+       R"({"objects": [{"name": "Body", "children": [{"name": "Leg", "components": [{"type": "Walker", "fields": {"legs": "ten"}}]}]}]})",
+       "test.json: object 'Body/Leg': component 'Walker', field 'legs': expected integer"},
+      {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "test.json: object 'A': unknown component type 'Nope'"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Walker", "fields": {"sped": 1}}]}]})",
+       "test.json: object 'A': component 'Walker': unknown field 'sped'"},
+      {"dangling reference",
+       R"({"objects": [{"name": "A", "components": [{"type": "Walker", "fields": {"target": {"object": "B"}}}]}]})",
+       "test.json: object 'A': component 'Walker', field 'target': expected reference to Transform (no object 'B' in "
+       "this file)"},
+      {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+       "test.json: object 'A': member 'position': expected vector of 3 numbers"},
+      {"typo in member", R"({"objects": [{"name": "A", "positon": [1, 2, 3]}]})",
+       "test.json: object 'A': unknown member 'positon'"},
+      {"not json", R"({"objects": [)", "test.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    std::string error;
+    EXPECT_FALSE(loadIntoNewScene(world, c.text, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    // Nothing of the refused file is left.
+    EXPECT_EQ(world.objectCount(), 0u);
+  }
+}
+
+TEST(SceneFile, RefusedSceneLoadLogsAndKeepsNothing) {
+  World world;
+  world.setBuildScenes({SceneSource{"Broken", [](World& w, Scene& s, std::string& e) {
+                                      return loadSceneText(w, s, R"({"objects": [{"name": "A"}, {"name": 3}]})",
+                                                           "broken.json", e);
+                                    }}});
+  log::LogCapture capture;
+  EXPECT_FALSE(world.loadSceneNow(0));
+  EXPECT_TRUE(capture.contains("Scene 'Broken' (build index 0) could not be loaded: broken.json"));
+  EXPECT_EQ(world.find("A"), nullptr);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(Template, ClonesWithInternalReferencesRemappedAndHooksInsideTheCall) {
+  World world;
+  world.createEmptyScene();
+  std::string error;
+  SceneObject* human = loadTemplateText(world, "human", R"({"object":
+      {"name": "Human", "components": [{"type": "Walker", "fields": {"target": {"object": "Human/Hand"}, "speed": 4}}],
+       "children": [{"name": "Hand"}]}})",
+                                        error);
+  ASSERT_NE(human, nullptr) << error;
+  // Templates are never live: no hooks ran and lookups do not see them.
+  EXPECT_FALSE(human->getComponent<Walker>()->created);
+  EXPECT_EQ(world.find("Human"), nullptr);
+  EXPECT_EQ(world.findObjectOfType<Walker>(true), nullptr);
+
+  SceneObject& clone = world.instantiate(*human, Vec3(5, 0, 0), identityQuat());
+  auto* walker = clone.getComponent<Walker>();
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(clone.name(), "Human(Clone)");
+  EXPECT_TRUE(walker->created);
+  EXPECT_FLOAT_EQ(walker->speed, 4.0f);
+  EXPECT_EQ(walker->target.get(), clone.transform().find("Hand"));
+  EXPECT_NE(walker->target.get(), human->transform().find("Hand"));
+}
