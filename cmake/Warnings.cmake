@@ -2,6 +2,8 @@
 add_library(tendrils_options INTERFACE)
 target_compile_options(tendrils_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                        -Wno-missing-field-initializers)
+# g++ 12 reports false -Wrestrict positives on std::string operator+ at -O2 and above.
+target_compile_options(tendrils_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(TENDRILS_WERROR)
   target_compile_options(tendrils_options INTERFACE -Werror)
 endif()

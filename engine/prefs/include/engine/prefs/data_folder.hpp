@@ -1,0 +1,34 @@
+#pragma once
+// Where the runtime keeps the user's data (the preference store, local service logs).
+//
+// Resolution order, first match wins:
+//   1. the --data-dir value from the command line, when given and not empty;
+//   2. $TENDRILS_DATA_DIR, when set and not empty (taken as is, relative paths included);
+//   3. $XDG_DATA_HOME/tendrils, when XDG_DATA_HOME is set and absolute (a relative one is ignored, as the
+//      freedesktop base directory rules ask);
+//   4. $HOME/.local/share/tendrils, when HOME is set and not empty;
+//   5. ./tendrils-data, relative to the working folder, with a warning: there is no home to write to.
+// Nothing is created here; PreferenceStore::open creates the folder when it first needs it.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Looks up an environment variable: nullopt when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Resolves against the process environment.
+std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> commandLineOverride);
+// Resolves against `environment`, so callers (and tests) can supply their own variables.
+std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> commandLineOverride,
+                                        const EnvironmentLookup& environment);
+
+inline constexpr std::string_view kPreferencesFileName = "preferences.sqlite3";
+
+// `<dataFolder>/preferences.sqlite3`.
+std::filesystem::path preferencesFile(const std::filesystem::path& dataFolder);
+
+}  // namespace engine

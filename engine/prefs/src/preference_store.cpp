@@ -1,0 +1,244 @@
+#include "engine/prefs/preference_store.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/log/log.hpp"
+#include "sqlite_database.hpp"
+#include "stored_value.hpp"
+
+namespace engine {
+
+namespace {
+
+using prefs::StoredValue;
+
+// Lets the maps be searched with a string_view without building a std::string.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+using ValueMap = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
+using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+template <typename Kind>
+const Kind* find(const ValueMap& values, std::string_view key) {
+  const auto it = values.find(key);
+  return it != values.end() ? std::get_if<Kind>(&it->second) : nullptr;
+}
+
+// Appends rather than `"'" + text + "'"`, which g++ 12 at -O3 flags with a false -Wrestrict.
+std::string quoted(const std::filesystem::path& path) {
+  std::string text(1, '\'');
+  text.append(path.native()).push_back('\'');
+  return text;
+}
+
+// e.g. 20240102T030405Z, so names sort by time.
+std::string utcTimestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Renames `file` (and its WAL, so the pair stays readable together) to `<name>.corrupt-<timestamp>` beside it.
+// The SQLite shared-memory index is rebuilt from the WAL, so it is simply removed.
+bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string stem = file.filename().string() + ".corrupt-" + utcTimestamp();
+  aside = file.parent_path() / stem;
+  for (int suffix = 2; fs::exists(aside) || fs::exists(aside.string() + "-wal"); ++suffix) {
+    aside = file.parent_path() / (stem + "-" + std::to_string(suffix));
+  }
+  std::error_code code;
+  fs::rename(file, aside, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  const fs::path wal = file.string() + "-wal";
+  if (fs::exists(wal, code)) fs::rename(wal, aside.string() + "-wal", code);
+  fs::remove(file.string() + "-shm", code);
+  return true;
+}
+
+}  // namespace
+
+struct PreferenceStore::State {
+  ValueMap values;
+  KeySet dirty;  // keys whose memory value (or absence) the file does not have yet
+  bool clearAll = false;
+  // Rows in the file whose value this build cannot read; kept on disk and invisible, but a delete must reach them.
+  KeySet unreadable;
+  std::unique_ptr<prefs::SqliteDatabase> database;  // null for an in-memory store
+  std::filesystem::path path;
+  bool writeFailureReported = false;
+  std::vector<prefs::Change> changes;  // reused by flush() to avoid allocating each frame
+
+  template <typename Kind>
+  void set(std::string_view key, Kind&& value) {
+    if (auto it = values.find(key); it != values.end()) {
+      it->second = std::forward<Kind>(value);
+    } else {
+      values.emplace(std::string(key), std::forward<Kind>(value));
+    }
+    if (!dirty.contains(key)) dirty.emplace(key);
+    if (const auto it = unreadable.find(key); it != unreadable.end()) unreadable.erase(it);
+  }
+};
+
+PreferenceStore::PreferenceStore(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+  return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::make_unique<State>()));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
+  auto fallback = [](const std::string& why) {
+    engine::log::error("Preferences: " + why + "; progress is kept in memory only and will be lost on quit");
+    return inMemory();
+  };
+
+  // Nothing below may throw out of open(): filesystem calls use error codes, and a throwing allocation is the only
+  // thing left, which the catch turns into the fallback as well.
+  try {
+    if (file.empty()) return fallback("no store path was given");
+    std::error_code code;
+    if (file.has_parent_path()) {
+      std::filesystem::create_directories(file.parent_path(), code);
+      if (code) return fallback("cannot create the folder for " + quoted(file) + ": " + code.message());
+    }
+
+    prefs::OpenResult opened = prefs::SqliteDatabase::open(file);
+    if (opened.problem == prefs::OpenProblem::Busy) {
+      return fallback("the store " + quoted(file) + " is in use by another process: " + opened.reason);
+    }
+    if (opened.problem == prefs::OpenProblem::Damaged) {
+      std::filesystem::path aside;
+      std::string error;
+      if (!moveAside(file, aside, error)) {
+        return fallback("the store " + quoted(file) + " is unusable (" + opened.reason +
+                        ") and cannot be moved aside: " + error);
+      }
+      engine::log::error("Preferences: the store " + quoted(file) + " is unusable (" + opened.reason +
+                         "); moved it to " + quoted(aside) + " and started a fresh store");
+      opened = prefs::SqliteDatabase::open(file);
+      if (opened.problem != prefs::OpenProblem::None) {
+        return fallback("cannot create a fresh store at " + quoted(file) + ": " + opened.reason);
+      }
+    }
+
+    auto state = std::make_unique<State>();
+    state->values.reserve(opened.rows.size());
+    for (auto& [key, value] : opened.rows) state->values.insert_or_assign(std::move(key), std::move(value));
+    for (auto& key : opened.unreadableKeys) state->unreadable.insert(std::move(key));
+    if (!state->unreadable.empty()) {
+      engine::log::warning("Preferences: " + std::to_string(state->unreadable.size()) + " value(s) in " + quoted(file) +
+                           " are neither a 32-bit integer, a float nor a string; they read as absent");
+    }
+    state->database = std::move(opened.database);
+    state->path = file;
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(state)));
+  } catch (const std::exception& exception) {
+    return fallback("opening " + quoted(file) + " failed: " + exception.what());
+  }
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (hasPendingChanges() && !flush()) {
+    engine::log::error("Preferences: changes not written before closing " + quoted(state_->path) + " are lost");
+  }
+}
+
+std::int32_t PreferenceStore::getInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto* value = find<std::int32_t>(state_->values, key);
+  return value != nullptr ? *value : defaultValue;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float defaultValue) const {
+  const auto* value = find<float>(state_->values, key);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
+  const auto* value = find<std::string>(state_->values, key);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const { return state_->values.contains(key); }
+
+void PreferenceStore::setInt(std::string_view key, std::int32_t value) { state_->set(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) { state_->set(key, value); }
+void PreferenceStore::setString(std::string_view key, std::string_view value) { state_->set(key, std::string(value)); }
+
+void PreferenceStore::deleteKey(std::string_view key) {
+  State& state = *state_;
+  bool existed = false;
+  if (const auto it = state.values.find(key); it != state.values.end()) {
+    state.values.erase(it);
+    existed = true;
+  }
+  if (const auto it = state.unreadable.find(key); it != state.unreadable.end()) {
+    state.unreadable.erase(it);
+    existed = true;
+  }
+  if (existed && !state.dirty.contains(key)) state.dirty.emplace(key);
+}
+
+void PreferenceStore::deleteAll() {
+  State& state = *state_;
+  state.values.clear();
+  state.unreadable.clear();
+  state.dirty.clear();
+  state.clearAll = true;
+}
+
+bool PreferenceStore::flush() {
+  State& state = *state_;
+  if (!hasPendingChanges()) return true;
+  if (state.database != nullptr) {
+    state.changes.clear();
+    for (const std::string& key : state.dirty) {
+      const auto it = state.values.find(key);
+      state.changes.push_back({key, it != state.values.end() ? &it->second : nullptr});
+    }
+    std::string error;
+    if (!state.database->write(state.clearAll, state.changes, error)) {
+      if (!state.writeFailureReported) {
+        engine::log::error("Preferences: cannot write " + std::to_string(state.changes.size()) + " change(s) to " +
+                           quoted(state.path) + ": " + error + "; they stay pending and are retried");
+        state.writeFailureReported = true;
+      }
+      return false;
+    }
+    if (state.writeFailureReported) {
+      engine::log::info("Preferences: writing to " + quoted(state.path) + " works again");
+      state.writeFailureReported = false;
+    }
+  }
+  state.dirty.clear();
+  state.clearAll = false;
+  return true;
+}
+
+bool PreferenceStore::hasPendingChanges() const { return state_->clearAll || !state_->dirty.empty(); }
+
+bool PreferenceStore::isPersistent() const { return state_->database != nullptr; }
+
+const std::filesystem::path& PreferenceStore::path() const { return state_->path; }
+
+std::uint64_t PreferenceStore::committedTransactions() const {
+  return state_->database != nullptr ? state_->database->commitCount() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "sqlite_database.hpp"
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "engine/log/log.hpp"
+
+namespace engine::prefs {
+namespace {
+
+// STRICT keeps each value's own type (ANY never converts 3.0 to 3); WITHOUT ROWID stores rows in the key's b-tree.
+constexpr std::string_view kCreateTable = "CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
+
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kFlushBusyTimeoutMs = 50;
+
+std::string describe(sqlite3* connection, int code) {
+  const char* message = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+  return std::string(message) + " (code " + std::to_string(code) + ")";
+}
+
+OpenProblem classify(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenProblem::Busy : OpenProblem::Damaged;
+}
+
+int prepare(sqlite3* connection, std::string_view sql, Statement& statement, unsigned flags = 0) {
+  sqlite3_stmt* raw = nullptr;
+  const int code = sqlite3_prepare_v3(connection, sql.data(), static_cast<int>(sql.size()), flags, &raw, nullptr);
+  statement.reset(raw);
+  return code;
+}
+
+// Steps a statement that returns no rows we need, leaving it ready to run again.
+int runOnce(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code == SQLITE_ROW ? SQLITE_DONE : code;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                         : std::string();
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Runs a query and collects the first column of every row as text.
+int collectFirstColumn(sqlite3* connection, std::string_view sql, std::vector<std::string>& out) {
+  Statement statement;
+  int code = prepare(connection, sql, statement);
+  if (code != SQLITE_OK) return code;
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) out.push_back(columnText(statement.get(), 0));
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Compares the existing kv table with the one we create. Returns an SQLite code; `mismatch` says what differs.
+int checkTableShape(sqlite3* connection, std::string& mismatch) {
+  Statement table;
+  int code = prepare(
+      connection, "SELECT type, ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'", table);
+  if (code != SQLITE_OK) return code;
+  code = sqlite3_step(table.get());
+  if (code != SQLITE_ROW) return code == SQLITE_DONE ? SQLITE_ERROR : code;
+  if (columnText(table.get(), 0) != "table") {
+    mismatch = "kv is not a table";
+  } else if (sqlite3_column_int(table.get(), 1) != 2) {
+    mismatch = "kv does not have exactly two columns";
+  } else if (sqlite3_column_int(table.get(), 2) != 1 || sqlite3_column_int(table.get(), 3) != 1) {
+    mismatch = "kv is not a STRICT, WITHOUT ROWID table";
+  }
+  if (!mismatch.empty()) return SQLITE_OK;
+
+  Statement columns;
+  code = prepare(connection, "SELECT name, type, pk FROM pragma_table_info('kv') ORDER BY cid", columns);
+  if (code != SQLITE_OK) return code;
+  struct Expected {
+    std::string_view name;
+    std::string_view type;
+    int primaryKey;
+  };
+  constexpr Expected kExpected[] = {{"key", "TEXT", 1}, {"value", "ANY", 0}};
+  for (const Expected& expected : kExpected) {
+    code = sqlite3_step(columns.get());
+    if (code != SQLITE_ROW) return code == SQLITE_DONE ? SQLITE_ERROR : code;
+    if (columnText(columns.get(), 0) != expected.name ||
+        !equalsIgnoringCase(columnText(columns.get(), 1), expected.type) ||
+        sqlite3_column_int(columns.get(), 2) != expected.primaryKey) {
+      mismatch = "kv columns are not (key TEXT PRIMARY KEY, value ANY)";
+      break;
+    }
+  }
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+OpenResult SqliteDatabase::open(const std::filesystem::path& file) {
+  OpenResult result;
+  auto fail = [&result](OpenProblem problem, std::string reason) {
+    result.problem = problem;
+    result.reason = std::move(reason);
+    result.database.reset();
+    result.rows.clear();
+    result.unreadableKeys.clear();
+    return std::move(result);
+  };
+
+  std::unique_ptr<SqliteDatabase> database(new SqliteDatabase());
+  sqlite3* raw = nullptr;
+  int code =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  database->connection_.reset(raw);  // SQLite hands back a handle to close even when opening fails
+  if (code != SQLITE_OK) return fail(classify(code), "cannot open it: " + describe(raw, code));
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  if (sqlite3_db_readonly(raw, "main") == 1) return fail(OpenProblem::Damaged, "it can only be opened read-only");
+
+  // Validate before anything writes to the file, so a foreign database is moved aside untouched.
+  std::vector<std::string> integrity;
+  code = collectFirstColumn(raw, "PRAGMA integrity_check", integrity);
+  if (code != SQLITE_OK) return fail(classify(code), "cannot read it: " + describe(raw, code));
+  if (integrity.size() != 1 || integrity.front() != "ok") {
+    return fail(OpenProblem::Damaged,
+                "integrity check failed: " + (integrity.empty() ? std::string("no result") : integrity.front()));
+  }
+
+  std::vector<std::string> tables;
+  code = collectFirstColumn(
+      raw, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", tables);
+  if (code != SQLITE_OK) return fail(classify(code), "cannot read its schema: " + describe(raw, code));
+  bool hasTable = false;
+  for (const std::string& name : tables) hasTable = hasTable || name == "kv";
+  if (!hasTable && !tables.empty()) {
+    std::string names;
+    for (const std::string& name : tables) names += (names.empty() ? "" : ", ") + name;
+    return fail(OpenProblem::Damaged, "it holds other tables (" + names + ") and no kv table");
+  }
+  if (hasTable) {
+    std::string mismatch;
+    code = checkTableShape(raw, mismatch);
+    if (code != SQLITE_OK) return fail(classify(code), "cannot read its schema: " + describe(raw, code));
+    if (!mismatch.empty()) return fail(OpenProblem::Damaged, "wrong schema: " + mismatch);
+  }
+
+  Statement statement;
+  code = prepare(raw, "PRAGMA journal_mode = WAL", statement);
+  if (code == SQLITE_OK) code = sqlite3_step(statement.get());
+  if (code != SQLITE_ROW) return fail(classify(code), "cannot switch it to WAL: " + describe(raw, code));
+  if (const std::string mode = columnText(statement.get(), 0); mode != "wal") {
+    engine::log::warning("Preferences: '" + file.string() + "' runs in journal mode '" + mode +
+                         "' instead of WAL; writes are slower but still safe");
+  }
+  statement.reset();
+
+  code = prepare(raw, "PRAGMA synchronous = NORMAL", statement);
+  if (code == SQLITE_OK) code = runOnce(statement.get());
+  if (code != SQLITE_DONE) return fail(classify(code), "cannot set synchronous: " + describe(raw, code));
+
+  if (!hasTable) {
+    code = prepare(raw, kCreateTable, statement);
+    if (code == SQLITE_OK) code = runOnce(statement.get());
+    if (code != SQLITE_DONE) return fail(classify(code), "cannot create the kv table: " + describe(raw, code));
+  }
+  statement.reset();
+
+  constexpr unsigned kPersistent = SQLITE_PREPARE_PERSISTENT;
+  struct Prepared {
+    Statement& statement;
+    std::string_view sql;
+  };
+  const Prepared prepared[] = {
+      {database->begin_, "BEGIN IMMEDIATE"},
+      {database->commit_, "COMMIT"},
+      {database->rollback_, "ROLLBACK"},
+      {database->upsert_,
+       "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {database->remove_, "DELETE FROM kv WHERE key = ?1"},
+      {database->removeAll_, "DELETE FROM kv"},
+  };
+  for (const Prepared& entry : prepared) {
+    code = prepare(raw, entry.sql, entry.statement, kPersistent);
+    if (code != SQLITE_OK) return fail(classify(code), "cannot prepare its statements: " + describe(raw, code));
+  }
+
+  code = prepare(raw, "SELECT key, value FROM kv", statement);
+  if (code != SQLITE_OK) return fail(classify(code), "cannot read its rows: " + describe(raw, code));
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    std::string key = columnText(statement.get(), 0);
+    switch (sqlite3_column_type(statement.get(), 1)) {
+      case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+          result.rows.emplace_back(std::move(key), static_cast<std::int32_t>(value));
+          continue;
+        }
+        break;
+      }
+      case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(statement.get(), 1);
+        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) {
+          result.rows.emplace_back(std::move(key), static_cast<float>(value));
+          continue;
+        }
+        break;
+      }
+      case SQLITE_TEXT: result.rows.emplace_back(std::move(key), columnText(statement.get(), 1)); continue;
+      default: break;
+    }
+    result.unreadableKeys.push_back(std::move(key));
+  }
+  if (code != SQLITE_DONE) return fail(classify(code), "cannot read its rows: " + describe(raw, code));
+  statement.reset();
+
+  sqlite3_commit_hook(
+      raw,
+      [](void* counter) {
+        ++*static_cast<std::uint64_t*>(counter);
+        return 0;  // zero lets the commit go ahead
+      },
+      &database->commits_);
+  // Opening may wait for another process; a frame's flush should not, it retries next frame instead.
+  sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
+  result.database = std::move(database);
+  return result;
+}
+
+bool SqliteDatabase::write(bool clearAll, std::span<const Change> changes, std::string& error) {
+  sqlite3* connection = connection_.get();
+  auto failed = [&](int code) {
+    error = describe(connection, code);
+    if (sqlite3_get_autocommit(connection) == 0) runOnce(rollback_.get());
+    return false;
+  };
+
+  int code = runOnce(begin_.get());
+  if (code != SQLITE_DONE) return failed(code);
+  if (clearAll && (code = runOnce(removeAll_.get())) != SQLITE_DONE) return failed(code);
+  for (const Change& change : changes) {
+    sqlite3_stmt* statement = change.value != nullptr ? upsert_.get() : remove_.get();
+    code = sqlite3_bind_text64(statement, 1, change.key.data(), change.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (code == SQLITE_OK && change.value != nullptr) {
+      code = std::visit(
+          [statement](const auto& value) {
+            using Kind = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Kind, std::int32_t>) {
+              return sqlite3_bind_int(statement, 2, value);
+            } else if constexpr (std::is_same_v<Kind, float>) {
+              return sqlite3_bind_double(statement, 2, static_cast<double>(value));
+            } else {
+              return sqlite3_bind_text64(statement, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+          },
+          *change.value);
+    }
+    if (code == SQLITE_OK) code = runOnce(statement);
+    if (code != SQLITE_DONE) {
+      sqlite3_clear_bindings(statement);
+      return failed(code);
+    }
+  }
+  code = runOnce(commit_.get());
+  if (code != SQLITE_DONE) return failed(code);
+  return true;
+}
+
+}  // namespace engine::prefs

@@ -1,0 +1,77 @@
+#pragma once
+// The SQLite file behind a PreferenceStore: opening with validation, loading every row, and writing one batch of
+// changes per transaction. The store decides what to do when a file is unusable; this only reports why.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "stored_value.hpp"
+
+namespace engine::prefs {
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionDeleter {
+  void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+// One pending change: a value to upsert, or nullptr to delete the key.
+struct Change {
+  std::string_view key;
+  const StoredValue* value;
+};
+
+class SqliteDatabase;
+
+enum class OpenProblem {
+  None,
+  Damaged,  // not a database, failed integrity check, foreign schema, unreadable: keep it aside and start fresh
+  Busy,     // another process holds the file: leave it alone
+};
+
+struct OpenResult {
+  std::unique_ptr<SqliteDatabase> database;  // set when problem == None
+  OpenProblem problem = OpenProblem::None;
+  std::string reason;
+  std::vector<std::pair<std::string, StoredValue>> rows;
+  // Rows that exist but hold no value we can read (NULL, BLOB, an integer beyond 32 bits): kept on disk, invisible.
+  std::vector<std::string> unreadableKeys;
+};
+
+class SqliteDatabase {
+ public:
+  // Opens or creates the file (the folder must exist), validates it, switches to WAL and loads every row.
+  static OpenResult open(const std::filesystem::path& file);
+
+  // Applies `changes` (after emptying the table when `clearAll`) in one transaction; rolls back on failure.
+  bool write(bool clearAll, std::span<const Change> changes, std::string& error);
+
+  std::uint64_t commitCount() const { return commits_; }
+
+ private:
+  SqliteDatabase() = default;
+
+  // Declared first so the statements are finalized before the connection closes.
+  Connection connection_;
+  Statement begin_;
+  Statement commit_;
+  Statement rollback_;
+  Statement upsert_;
+  Statement remove_;
+  Statement removeAll_;
+  std::uint64_t commits_ = 0;
+};
+
+}  // namespace engine::prefs
