@@ -9,7 +9,9 @@ if(TENDRILS_WERROR)
 endif()
 if(TENDRILS_SANITIZE)
   target_compile_options(tendrils_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
-                         -fno-omit-frame-pointer)
+                         -fno-omit-frame-pointer
+                         # GCC's flow analysis under ASan reports false "maybe uninitialized" inside libstdc++.
+                         -Wno-maybe-uninitialized)
   target_link_options(tendrils_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
