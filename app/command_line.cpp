@@ -43,6 +43,7 @@ std::string usageText() {
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
          "      --quiet              only warnings and errors on stderr\n"
+         "      --scene INDEX        start from this scene of the build list (0 start-up, 1 game)\n"
          "\n"
          "Exit status: 0 on a normal end, 1 on a runtime failure, 2 on a bad command line.\n";
 }
@@ -112,6 +113,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.levels = n;
     } else if (arg == "--bench") {
       o.bench = true;
+    } else if (arg == "--scene") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 0 || n > 1) return fail("--scene needs a build index, 0 or 1");
+      o.startScene = n;
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else {

@@ -24,6 +24,7 @@ struct Options {
   std::optional<int> levels;
   bool bench = false;
   bool quiet = false;
+  int startScene = 0;  // build index to start from
 };
 
 struct ParseResult {

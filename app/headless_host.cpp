@@ -8,6 +8,7 @@
 namespace app {
 
 int runHeadless(const Options& options) {
+  if (options.screenshotFile) return runOffscreen(options);
   const double frameTime = options.fixedFrameTime.value_or(1.0 / 60.0);
   Session session(options, frameTime);
   if (!session.ok()) {

@@ -7,5 +7,7 @@ namespace app {
 // Returns the process exit status.
 int runHeadless(const Options& options);
 int runWindowed(const Options& options);
+// Headless with an offscreen GL context, for --screenshot.
+int runOffscreen(const Options& options);
 
 }  // namespace app

@@ -54,7 +54,7 @@ Session::Session(const Options& options, double firstFrameTime) {
   world_ = std::make_unique<engine::World>(settings);
   world_->addService(&preferences_);
   world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
-  if (!world_->loadSceneNow(0)) error_ = "the start-up scene could not be loaded: " + world_->lastSceneError();
+  if (!world_->loadSceneNow(options.startScene)) error_ = "the first scene could not be loaded: " + world_->lastSceneError();
 }
 
 void Session::shutdown() {

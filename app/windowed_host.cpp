@@ -1,12 +1,166 @@
+// The windowed host, and headless runs that render (screenshots): a GL context, the renderer, input from the
+// window's events, and the same frame loop as the headless host.
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
+#include "engine/graphics/graphics_service.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/clock.hpp"
+#include "engine/platform/graphics_context.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/application.hpp"
 #include "host.hpp"
+#include "input_service.hpp"
+#include "session.hpp"
 
 namespace app {
+namespace {
 
-int runWindowed(const Options& options) {
-  std::fprintf(stderr, "tendrils: the windowed host is not available in this build; running headless\n");
-  return runHeadless(options);
+engine::Key toInputKey(engine::platform::Key key) {
+  // Both enumerations list the same keys in the same order.
+  return static_cast<engine::Key>(static_cast<std::uint8_t>(key));
 }
+
+struct RenderingHost {
+  std::unique_ptr<engine::platform::GraphicsContext> context;
+  std::unique_ptr<engine::render::Renderer> renderer;
+  std::optional<engine::render::Font> font;
+  bool showStats = false;
+};
+
+bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, std::string& error) {
+  engine::platform::ContextResult result;
+  if (offscreen) {
+    result = engine::platform::GraphicsContext::createOffscreen(options.width, options.height);
+  } else {
+    engine::platform::WindowDefinition definition;
+    definition.width = options.width;
+    definition.height = options.height;
+    definition.fullscreen = options.fullscreen;
+    result = engine::platform::GraphicsContext::createWindow(definition);
+  }
+  if (!result) {
+    error = "no OpenGL 3.3 context could be created: " + result.error;
+    return false;
+  }
+  host.context = std::move(result.context);
+  std::string rendererError;
+  host.renderer = engine::render::Renderer::create({}, &rendererError);
+  if (!host.renderer) {
+    error = "the renderer could not start: " + rendererError;
+    return false;
+  }
+  host.font = engine::render::Font::loadDefault(true);
+  if (host.font) host.renderer->uploadFont(*host.font);
+  engine::GraphicsService::instance().setRenderer(host.renderer.get(), host.context->drawableWidth(),
+                                                  host.context->drawableHeight(), host.context->framebuffer());
+  engine::GraphicsService::instance().setOverlaySubmitter([&host](engine::render::Renderer& r, int, int) {
+    if (host.showStats && host.font) r.drawStatsOverlay(*host.font);
+  });
+  engine::log::info("Rendering with " + host.context->rendererDescription());
+  return true;
+}
+
+void closeGraphics(RenderingHost& host) {
+  engine::GraphicsService::instance().setOverlaySubmitter({});
+  engine::GraphicsService::instance().setRenderer(nullptr, 0, 0);
+  host.font.reset();
+  host.renderer.reset();
+  host.context.reset();
+}
+
+// Returns false when the player asked to quit.
+bool pumpEvents(RenderingHost& host, InputService& input) {
+  bool keepGoing = true;
+  for (const auto& e : host.context->pollEvents()) {
+    using engine::platform::EventType;
+    switch (e.type) {
+      case EventType::QuitRequested: keepGoing = false; break;
+      case EventType::Resized:
+        engine::GraphicsService::instance().setOutputSize(e.width, e.height);
+        input.input().setScreenSize(engine::Vec2(static_cast<float>(e.width), static_cast<float>(e.height)));
+        break;
+      case EventType::FocusLost: engine::Application::pauseNotice().raise(true); break;
+      case EventType::FocusGained: engine::Application::pauseNotice().raise(false); break;
+      case EventType::PointerDown: input.input().onPointerDown(e.pointerId, e.position); break;
+      case EventType::PointerMove: input.input().onPointerMove(e.pointerId, e.position); break;
+      case EventType::PointerUp: input.input().onPointerUp(e.pointerId, e.position); break;
+      case EventType::KeyDown:
+        if (e.key == engine::platform::Key::Escape) keepGoing = false;
+        if (e.key == engine::platform::Key::F11) host.context->setFullscreen(!host.context->fullscreen());
+        if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
+        input.input().onKeyDown(toInputKey(e.key));
+        break;
+      case EventType::KeyUp: input.input().onKeyUp(toInputKey(e.key)); break;
+    }
+  }
+  return keepGoing;
+}
+
+int runRendering(const Options& options, bool offscreen) {
+  RenderingHost host;
+  std::string error;
+  if (!openGraphics(options, offscreen, host, error)) {
+    std::fprintf(stderr, "tendrils: %s\n", error.c_str());
+    return 1;
+  }
+  const std::optional<double> fixed = offscreen ? options.fixedFrameTime.value_or(1.0 / 60.0) : options.fixedFrameTime;
+  int exitCode = 0;
+  {
+    Session session(options, fixed.value_or(1.0 / 60.0));
+    if (!session.ok()) {
+      std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
+      closeGraphics(host);
+      return 1;
+    }
+    InputService input;
+    input.input().setScreenSize(engine::Vec2(static_cast<float>(host.context->drawableWidth()),
+                                             static_cast<float>(host.context->drawableHeight())));
+    session.world().addService(&engine::GraphicsService::instance());
+    installStopSignals();
+
+    double last = engine::platform::platformTimeSeconds();
+    for (std::uint64_t frame = 1;; ++frame) {
+      const double frameStart = engine::platform::platformTimeSeconds();
+      const double dt = fixed.value_or(std::max(0.0, frameStart - last));
+      last = frameStart;
+      input.input().beginFrame(static_cast<float>(dt));
+      const bool keepGoing = pumpEvents(host, input);
+      session.world().tick(dt);
+      if (options.screenshotFile && frame == options.screenshotFrame) {
+        if (!host.renderer->saveScreenshot(*options.screenshotFile)) {
+          std::fprintf(stderr, "tendrils: could not write the screenshot '%s'\n", options.screenshotFile->c_str());
+          exitCode = 1;
+        } else {
+          engine::log::info("Screenshot written to " + *options.screenshotFile);
+        }
+        if (!options.frames) break;
+      }
+      host.context->swap();
+      if (!keepGoing || engine::Application::quitRequested() || stopRequested()) break;
+      if (options.frames && frame >= *options.frames) break;
+      // Honour the target frame rate where vsync does not already pace us.
+      const int target = engine::Application::targetFrameRate();
+      if (!offscreen && target > 0) {
+        const double budget = 1.0 / target;
+        const double spent = engine::platform::platformTimeSeconds() - frameStart;
+        if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+      }
+    }
+    session.world().removeService(&engine::GraphicsService::instance());
+    session.shutdown();
+  }
+  closeGraphics(host);
+  return exitCode;
+}
+
+}  // namespace
+
+int runWindowed(const Options& options) { return runRendering(options, false); }
+int runOffscreen(const Options& options) { return runRendering(options, true); }
 
 }  // namespace app

@@ -35,7 +35,9 @@ float deltaAngle(float current, float target) {
 
 float moveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
-  return current + std::copysign(maxDelta, target - current);
+  // The sign of the direction times maxDelta (not copysign, which drops maxDelta's own sign): a negative
+  // maxDelta moves away, as the vector form does. No distance counts as a positive direction.
+  return current + (target - current < 0.0f ? -maxDelta : maxDelta);
 }
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {

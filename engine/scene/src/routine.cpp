@@ -62,6 +62,12 @@ RoutineHandle Component::startRoutine(Routine routine) {
                "' is inactive!");
     return {};  // the routine is destroyed unrun with `routine`
   }
+  if (!alive()) {
+    // Nothing would ever stop it, and its host's memory goes at the end of the frame. (During its own onDisable
+    // and onDestroy a component is still alive: what it starts there is stopped right after.)
+    log::error("Routine couldn't be started because the component of '" + owner_->name() + "' has been destroyed");
+    return {};
+  }
   Routine::Handle handle = routine.release();
   if (!handle) return {};
   auto state = std::make_shared<RoutineState>();
@@ -176,12 +182,8 @@ void RoutineScheduler::wait(RoutineState& state, WaitKind kind, double amount, s
   auto self = state.self.lock();
   const TimeState& time = world_.time();
   switch (kind) {
-    case WaitKind::EndOfFrame:
-      endOfFrame_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}});
-      return;
-    case WaitKind::PhysicsStep:
-      physics_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}});
-      return;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}}); return;
+    case WaitKind::PhysicsStep: physics_.push_back(Waiter{self, kind, time.frameCount, 0.0, {}}); return;
     case WaitKind::GameSeconds:
       routinePhase_.push_back(Waiter{self, kind, time.frameCount, time.gameTime + amount, {}});
       return;
@@ -191,9 +193,7 @@ void RoutineScheduler::wait(RoutineState& state, WaitKind kind, double amount, s
     case WaitKind::Condition:
       routinePhase_.push_back(Waiter{self, kind, time.frameCount, 0.0, std::move(predicate)});
       return;
-    default:
-      routinePhase_.push_back(Waiter{self, WaitKind::NextFrame, time.frameCount, 0.0, {}});
-      return;
+    default: routinePhase_.push_back(Waiter{self, WaitKind::NextFrame, time.frameCount, 0.0, {}}); return;
   }
 }
 

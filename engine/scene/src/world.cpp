@@ -91,8 +91,8 @@ void World::tick(double realFrameSeconds) {
   // 1: time.
   time_.realTime += realFrameSeconds;
   time_.realFrameTime = static_cast<float>(realFrameSeconds);
-  const double raw = firstFrame_ ? settings_.firstFrameTime
-                                 : std::min(realFrameSeconds, static_cast<double>(time_.maximumFrameTime));
+  const double raw =
+      firstFrame_ ? settings_.firstFrameTime : std::min(realFrameSeconds, static_cast<double>(time_.maximumFrameTime));
   firstFrame_ = false;
   time_.frameTime = static_cast<float>(raw * time_.timeScale);
   time_.gameTime += time_.frameTime;
@@ -208,8 +208,8 @@ void World::leaveHookLists(Component& c) {
 }
 
 void World::queueStart(Component& c) {
-  if (c.startQueued_ || c.started_ || !(c.typeInfo().hooks & (kHookStart | kHookUpdate | kHookAfterUpdate |
-                                                               kHookPhysicsStep))) {
+  if (c.startQueued_ || c.started_ ||
+      !(c.typeInfo().hooks & (kHookStart | kHookUpdate | kHookAfterUpdate | kHookPhysicsStep))) {
     // Types without onStart or frame hooks are "started" at once: nothing observable waits on it.
     if (!c.startQueued_ && !c.started_) c.started_ = true;
     return;
@@ -338,12 +338,14 @@ void World::runActivation(const std::vector<SceneObject*>& turnedOn) {
 }
 
 void World::runDeactivation(const std::vector<SceneObject*>& turnedOff) {
+  // By index: an onDisable (or a routine's locals, as they are destroyed) may add components to the object.
   for (SceneObject* o : turnedOff) {
-    for (auto& c : o->components_) {
-      if (c->activeAndEnabled_) setActiveAndEnabled(*c, false);
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.activeAndEnabled_) setActiveAndEnabled(c, false);
     }
     // Deactivation ends every routine of the object's components, enabled or not.
-    for (auto& c : o->components_) c->stopAllRoutines();
+    for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->stopAllRoutines();
   }
 }
 
@@ -428,7 +430,8 @@ void World::destroyObjectTree(SceneObject& root) {
   collectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->destroyQueued_ = true;
   for (SceneObject* o : subtree) {
-    for (auto& c : o->components_) destroyComponent(*c, false);
+    // By index: onDisable and onDestroy may add components to the dying object; they are destroyed with it.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) destroyComponent(*o->components_[i], false);
   }
   if (Transform* parent = root.transform().parent()) std::erase(parent->children_, &root.transform());
   root.transform().parent_ = nullptr;
@@ -488,7 +491,8 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
       if (component.get() == from.transform_ || !component->alive()) continue;
       const TypeInfo& type = component->typeInfo();
       if (!type.create) {
-        log::error("Cannot clone component '" + type.name + "' of '" + from.name() + "': it has no default constructor");
+        log::error("Cannot clone component '" + type.name + "' of '" + from.name() +
+                   "': it has no default constructor");
         continue;
       }
       std::unique_ptr<Object> made = type.create();
@@ -514,8 +518,8 @@ SceneObject& World::instantiate(const SceneObject& original) {
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose) {
-  lastCloneMap_ = CloneMap();
-  SceneObject& clone = cloneHierarchy(original, lastCloneMap_);
+  CloneMap map;
+  SceneObject& clone = cloneHierarchy(original, map);
   clone.setName(original.name() + "(Clone)");
   if (parent) {
     clone.transform_->setParent(parent, false);
@@ -530,8 +534,13 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent, 
 
 SceneObject& World::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                 Transform* parent) {
-  lastCloneMap_ = CloneMap();
-  SceneObject& clone = cloneHierarchy(original, lastCloneMap_);
+  CloneMap map;
+  return cloneAt(original, position, rotation, parent, map);
+}
+
+SceneObject& World::cloneAt(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent,
+                            CloneMap& map) {
+  SceneObject& clone = cloneHierarchy(original, map);
   clone.setName(original.name() + "(Clone)");
   if (parent) clone.transform_->setParent(parent, false);
   clone.transform_->setPosition(position);

@@ -22,6 +22,9 @@
 // An exception escaping a routine is logged as an error and ends that routine only.
 //
 // g++ 12: do not write co_await Wait{...} with a brace-initialised aggregate; use the factory functions below.
+// g++ 12 also destroys a capturing lambda temporary inside a co_await expression twice, so name the wait first:
+//   Wait ready = waitUntil([target] { return target->arrived(); });
+//   co_await ready;
 // A capturing lambda that is itself a coroutine outlives its captures: use functions taking arguments by value.
 #include <coroutine>
 #include <cstdint>
@@ -89,7 +92,16 @@ class RoutineHandle {
   friend class Component;
 };
 
-enum class WaitKind : std::uint8_t { None, NextFrame, GameSeconds, RealSeconds, Condition, EndOfFrame, PhysicsStep, Nested };
+enum class WaitKind : std::uint8_t {
+  None,
+  NextFrame,
+  GameSeconds,
+  RealSeconds,
+  Condition,
+  EndOfFrame,
+  PhysicsStep,
+  Nested
+};
 
 // One awaiter type for every wait, so the scheduler needs a single registration path.
 class Wait {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,15 +128,18 @@ class World {
   SceneObject& instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
   SceneObject& instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                            Transform* parent = nullptr);
+  // Cloning a component clones its scene object and returns the clone's matching component.
   template <class T>
   T& instantiate(const T& component, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
-    SceneObject& clone = instantiate(component.sceneObject(), position, rotation, parent);
-    return *matchingComponent<T>(component, clone);
+    // A map per call: hooks that run inside the clone may clone again.
+    CloneMap map;
+    cloneAt(component.sceneObject(), position, rotation, parent, map);
+    return matchingComponent(component, map);
   }
   template <class T>
   T& instantiate(const T& component) {
-    SceneObject& clone = instantiate(component.sceneObject());
-    return *matchingComponent<T>(component, clone);
+    const Transform& t = component.sceneObject().transform();
+    return instantiate(component, t.position(), t.rotation());
   }
 
   // ---- Lookup (live scenes, active objects only unless stated; creation order) ----
@@ -196,10 +200,14 @@ class World {
   friend class SceneObject;
 
   template <class T>
-  T* matchingComponent(const T& original, SceneObject& /*clone*/) {
-    return dynamic_cast<T*>(lastCloneMap_.remap(const_cast<T*>(&original)));
+  static T& matchingComponent(const T& original, const CloneMap& map) {
+    Object* mapped = map.remap(const_cast<T*>(&original));
+    T* clone = mapped == &original ? nullptr : dynamic_cast<T*>(mapped);
+    if (!clone) throw std::logic_error("The component '" + original.name() + "' could not be cloned");
+    return *clone;
   }
-  CloneMap lastCloneMap_;
+  SceneObject& cloneAt(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent,
+                       CloneMap& map);
 
   bool isSearchable(const SceneObject& object, bool includeInactive) const;
   std::vector<SceneObject*> objectsInOrder() const;

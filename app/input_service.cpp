@@ -1,0 +1,15 @@
+#include "input_service.hpp"
+
+namespace app {
+namespace {
+InputService*& slot() {
+  static InputService* current = nullptr;
+  return current;
+}
+}  // namespace
+
+InputService::InputService() : previous_(slot()) { slot() = this; }
+InputService::~InputService() { slot() = previous_; }
+InputService* InputService::current() { return slot(); }
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "engine/haptics/null_haptics.hpp"
+
+namespace engine {
+
+void NullHapticsBackend::play(HapticPattern) {}
+
+}  // namespace engine

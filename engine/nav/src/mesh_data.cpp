@@ -1,0 +1,171 @@
+#include "mesh_data.hpp"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine::nav::detail {
+
+const dtMeshTile* MeshData::tile() const {
+  const dtNavMesh* navMesh = mesh.get();
+  return navMesh ? navMesh->getTile(0) : nullptr;
+}
+
+namespace {
+
+float polygonArea(const dtMeshTile& tile, const dtPoly& poly) {
+  // Fan triangulation on the ground plane; polygons are convex.
+  float area = 0.0f;
+  const float* a = &tile.verts[poly.verts[0] * 3];
+  for (int i = 2; i < poly.vertCount; ++i) {
+    const float* b = &tile.verts[poly.verts[i - 1] * 3];
+    const float* c = &tile.verts[poly.verts[i] * 3];
+    area += std::fabs(dtTriArea2D(a, b, c));
+  }
+  // dtTriArea2D gives twice the triangle's area.
+  return 0.5f * area;
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshData> makeMeshData(unsigned char* tileData, int tileDataSize, std::string& error) {
+  auto data = std::make_shared<MeshData>();
+  data->mesh.reset(dtAllocNavMesh());
+  if (!data->mesh) {
+    dtFree(tileData);
+    error = "out of memory allocating the navigation mesh";
+    return nullptr;
+  }
+  const dtStatus status = data->mesh->init(tileData, tileDataSize, DT_TILE_FREE_DATA);
+  if (dtStatusFailed(status)) {
+    // The mesh did not take ownership.
+    dtFree(tileData);
+    if (dtStatusDetail(status, DT_WRONG_MAGIC)) {
+      error = "the mesh data is not a navigation tile";
+    } else if (dtStatusDetail(status, DT_WRONG_VERSION)) {
+      error = "the mesh data has an unsupported tile version";
+    } else {
+      error = "the mesh data could not be initialised";
+    }
+    return nullptr;
+  }
+
+  const dtMeshTile* tile = data->tile();
+  if (!tile || !tile->header || tile->header->polyCount == 0) {
+    error = "the mesh has no polygons";
+    return nullptr;
+  }
+  const dtPolyRef base = data->mesh->getPolyRefBase(tile);
+  bool first = true;
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+    for (int v = 0; v < poly.vertCount; ++v) {
+      const Vec3 p = vec(&tile->verts[poly.verts[v] * 3]);
+      data->boundsMin = first ? p : glm::min(data->boundsMin, p);
+      data->boundsMax = first ? p : glm::max(data->boundsMax, p);
+      first = false;
+    }
+    data->totalArea += polygonArea(*tile, poly);
+    data->polygons.push_back(base | static_cast<dtPolyRef>(i));
+    data->cumulativeArea.push_back(data->totalArea);
+  }
+  data->agentRadius = tile->header->walkableRadius;
+  data->agentHeight = tile->header->walkableHeight;
+  return data;
+}
+
+QueryPtr makeQuery(const MeshData& data, int maxNodes) {
+  QueryPtr query(dtAllocNavMeshQuery());
+  if (query && data.mesh) query->init(data.mesh.get(), maxNodes);
+  return query;
+}
+
+const dtQueryFilter& walkableFilter() {
+  static const dtQueryFilter filter = [] {
+    dtQueryFilter f;
+    f.setIncludeFlags(kWalkableFlag);
+    f.setExcludeFlags(0);
+    return f;
+  }();
+  return filter;
+}
+
+bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float radius,
+                 NearestPoint& out) {
+  if (!data.mesh || std::isnan(radius) || radius < 0.0f) return false;
+  if (!std::isfinite(source.x) || !std::isfinite(source.y) || !std::isfinite(source.z)) return false;
+  // An unbounded search only needs to reach the far corner of the mesh.
+  float reach = radius;
+  if (!std::isfinite(reach)) {
+    reach = glm::length(glm::max(glm::abs(source - data.boundsMin), glm::abs(source - data.boundsMax))) + 1.0f;
+  }
+  const Vec3 halfExtents(reach, reach, reach);
+  dtPolyRef ref = 0;
+  Vec3 nearest(0.0f);
+  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(nearest));
+  if (dtStatusFailed(status) || ref == 0) return false;
+  // The nearest polygon overlaps the search box, but its nearest point can still be outside the
+  // sphere (or even the box): measure.
+  const float distance = glm::length(nearest - source);
+  if (!(distance <= radius)) return false;
+  out.ref = ref;
+  out.point = nearest;
+  out.distance = distance;
+  return true;
+}
+
+namespace {
+
+// 24 random bits as a float in [0, 1).
+float unitFloat(Xorshift128& random) { return static_cast<float>(random.next() >> 8) * (1.0f / 16777216.0f); }
+
+}  // namespace
+
+bool randomPoint(const dtNavMeshQuery& query, const MeshData& data, Xorshift128& random, Vec3& out) {
+  const dtMeshTile* tile = data.tile();
+  if (!tile || data.polygons.empty() || !(data.totalArea > 0.0f)) return false;
+
+  const float pick = unitFloat(random) * data.totalArea;
+  const auto it = std::upper_bound(data.cumulativeArea.begin(), data.cumulativeArea.end(), pick);
+  const std::size_t index =
+      std::min(static_cast<std::size_t>(it - data.cumulativeArea.begin()), data.polygons.size() - 1);
+  const dtPolyRef ref = data.polygons[index];
+  const dtMeshTile* polyTile = nullptr;
+  const dtPoly* poly = nullptr;
+  data.mesh->getTileAndPolyByRefUnsafe(ref, &polyTile, &poly);
+
+  // Pick a fan triangle by area, then a uniform point inside it.
+  const float* a = &polyTile->verts[poly->verts[0] * 3];
+  float polyArea = 0.0f;
+  float areas[DT_VERTS_PER_POLYGON] = {};
+  for (int i = 2; i < poly->vertCount; ++i) {
+    areas[i] =
+        std::fabs(dtTriArea2D(a, &polyTile->verts[poly->verts[i - 1] * 3], &polyTile->verts[poly->verts[i] * 3]));
+    polyArea += areas[i];
+  }
+  float triPick = unitFloat(random) * polyArea;
+  int tri = poly->vertCount - 1;
+  for (int i = 2; i < poly->vertCount; ++i) {
+    if (triPick < areas[i]) {
+      tri = i;
+      break;
+    }
+    triPick -= areas[i];
+  }
+  const Vec3 va = vec(a);
+  const Vec3 vb = vec(&polyTile->verts[poly->verts[tri - 1] * 3]);
+  const Vec3 vc = vec(&polyTile->verts[poly->verts[tri] * 3]);
+  const float r1 = std::sqrt(unitFloat(random));
+  const float r2 = unitFloat(random);
+  Vec3 point = va * (1.0f - r1) + vb * (r1 * (1.0f - r2)) + vc * (r1 * r2);
+  float height = point.y;
+  if (dtStatusSucceed(query.getPolyHeight(ref, ptr(point), &height))) point.y = height;
+  out = point;
+  return true;
+}
+
+}  // namespace engine::nav::detail

@@ -1,0 +1,139 @@
+#include "separation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::nav::detail {
+namespace {
+// Keeps the grid's memory bounded for huge levels; cells then grow instead.
+constexpr int kMaxCellsPerSide = 512;
+// Sideways slide of an agent that walks into another, as a fraction of its share of the overlap.
+constexpr float kSlide = 0.5f;
+
+// The sideways push for body (moveX, moveZ) whose neighbour lies against the normal (nx, nz) from
+// the neighbour to the body: along the tangent nearer the motion, to the right when head-on.
+void slide(const SeparationBody& body, float nx, float nz, float amount, float& px, float& pz) {
+  const float ahead = -(body.moveX * nx + body.moveZ * nz);
+  if (ahead <= 0.0f) return;  // the other one is beside or behind
+  // Tangent to the right of the normal's reverse, i.e. the right of walking into the neighbour.
+  float tx = -nz, tz = nx;
+  if (body.moveX * tx + body.moveZ * tz < -1e-3f) {
+    tx = -tx;
+    tz = -tz;
+  }
+  px += tx * amount * kSlide * ahead;
+  pz += tz * amount * kSlide * ahead;
+}
+
+// Overlaps below this fraction of the radii's sum are still resolved, but do not call for another pass.
+constexpr float kSettledOverlap = 0.02f;
+
+// Pushes an overlapping pair apart; returns whether they overlapped by more than the settled amount.
+// Indices break ties.
+inline bool resolve(SeparationBody& a, SeparationBody& b, std::uint32_t indexA, std::uint32_t indexB) {
+  if (!a.movable && !b.movable) return false;
+  const float reach = a.radius + b.radius;
+  float nx = a.x - b.x;
+  float nz = a.z - b.z;
+  const float distanceSquared = nx * nx + nz * nz;
+  if (distanceSquared >= reach * reach) return false;
+  if (std::fabs(a.y - b.y) >= std::max(a.height, b.height)) return false;
+  float overlap = reach;
+  if (distanceSquared > 1e-12f) {
+    const float distance = std::sqrt(distanceSquared);
+    nx /= distance;
+    nz /= distance;
+    overlap = reach - distance;
+  } else {
+    // Coincident centres: split along x, the lower index going to -x.
+    nx = indexA < indexB ? -1.0f : 1.0f;
+    nz = 0.0f;
+  }
+  const float shareA = a.movable ? (b.movable ? 0.5f : 1.0f) : 0.0f;
+  const float shareB = 1.0f - shareA;
+  if (shareA > 0.0f) {
+    float px = nx * overlap * shareA, pz = nz * overlap * shareA;
+    slide(a, nx, nz, overlap * shareA, px, pz);
+    a.x += px;
+    a.z += pz;
+  }
+  if (shareB > 0.0f) {
+    float px = -nx * overlap * shareB, pz = -nz * overlap * shareB;
+    slide(b, -nx, -nz, overlap * shareB, px, pz);
+    b.x += px;
+    b.z += pz;
+  }
+  return overlap > kSettledOverlap * reach;
+}
+}  // namespace
+
+void SeparationGrid::setBounds(float minX, float minZ, float maxX, float maxZ) {
+  minX_ = minX;
+  minZ_ = minZ;
+  maxX_ = std::max(maxX, minX + 1.0f);
+  maxZ_ = std::max(maxZ, minZ + 1.0f);
+}
+
+int SeparationGrid::cellOf(float x, float z) const {
+  const int column = std::clamp(static_cast<int>((x - minX_) * inverseCell_), 0, columns_ - 1);
+  const int row = std::clamp(static_cast<int>((z - minZ_) * inverseCell_), 0, rows_ - 1);
+  return row * columns_ + column;
+}
+
+void SeparationGrid::buildCells(const std::vector<SeparationBody>& bodies, float cellSize) {
+  const float extent = std::max(maxX_ - minX_, maxZ_ - minZ_);
+  const float size = std::max(cellSize, extent / kMaxCellsPerSide);
+  inverseCell_ = 1.0f / size;
+  columns_ = std::max(1, static_cast<int>(std::ceil((maxX_ - minX_) * inverseCell_)));
+  rows_ = std::max(1, static_cast<int>(std::ceil((maxZ_ - minZ_) * inverseCell_)));
+  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+
+  // Counting sort of the bodies by cell.
+  cellStart_.assign(cells + 1, 0);
+  bodyCell_.resize(bodies.size());
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const auto cell = static_cast<std::uint32_t>(cellOf(bodies[i].x, bodies[i].z));
+    bodyCell_[i] = cell;
+    ++cellStart_[cell + 1];
+  }
+  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  sorted_.resize(bodies.size());
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (std::size_t i = 0; i < bodies.size(); ++i) sorted_[fill_[bodyCell_[i]]++] = static_cast<std::uint32_t>(i);
+  ordered_.resize(bodies.size());
+  for (std::size_t s = 0; s < sorted_.size(); ++s) ordered_[s] = bodies[sorted_[s]];
+}
+
+void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
+  if (bodies.size() < 2 || passes <= 0) return;
+  float widest = 0.0f;
+  for (const SeparationBody& body : bodies) widest = std::max(widest, body.radius);
+  if (!(widest > 0.0f)) return;
+  buildCells(bodies, 2.0f * widest);
+
+  // Each pair once: a cell against itself (later bodies only) and against four of its neighbours.
+  constexpr int kForward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  for (int pass = 0; pass < passes; ++pass) {
+    bool overlapped = false;
+    // Walk the bodies in cell order, so empty cells cost nothing and neighbours sit side by side.
+    for (std::uint32_t s = 0; s < ordered_.size(); ++s) {
+      const int cell = static_cast<int>(bodyCell_[sorted_[s]]);
+      const int column = cell % columns_, row = cell / columns_;
+      const std::uint32_t end = cellStart_[cell + 1];
+      for (std::uint32_t t = s + 1; t < end; ++t)
+        overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+      for (const auto& offset : kForward) {
+        const int c = column + offset[0], r = row + offset[1];
+        if (c < 0 || c >= columns_ || r >= rows_) continue;
+        const int other = r * columns_ + c;
+        for (std::uint32_t t = cellStart_[other]; t < cellStart_[other + 1]; ++t) {
+          overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+        }
+      }
+    }
+    if (!overlapped) break;
+  }
+  for (std::size_t s = 0; s < ordered_.size(); ++s) bodies[sorted_[s]] = ordered_[s];
+}
+
+}  // namespace engine::nav::detail

@@ -1,0 +1,66 @@
+#pragma once
+// Plain events from the host's event pump. Positions are screen pixels of the drawable with y up
+// (origin bottom-left), so they compare directly with viewport and UI coordinates.
+#include <cstdint>
+
+#include "engine/math/types.hpp"
+
+namespace engine::platform {
+
+// The keys the game asks about; every other key is dropped by the pump.
+enum class Key : std::uint8_t {
+  Unknown,
+  Escape,
+  Space,
+  Enter,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  F3,
+  F11,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+};
+
+enum class EventType : std::uint8_t {
+  QuitRequested,
+  Resized,    // width/height: new drawable size in pixels
+  FocusLost,  // the game pauses on this, as a phone app does when sent to the background
+  FocusGained,
+  PointerDown,  // pointerId, position
+  PointerMove,
+  PointerUp,
+  KeyDown,  // key, repeat
+  KeyUp,
+};
+
+// Pointer ids: the mouse (left button) is 0; touches get the smallest free id from 1 up while their
+// finger stays down, so ids are small and reused like a phone's touch indices.
+inline constexpr int kMousePointerId = 0;
+
+struct Event {
+  EventType type = EventType::QuitRequested;
+  int pointerId = kMousePointerId;
+  Vec2 position{0.0f, 0.0f};
+  // For PointerMove: whether the pointer is pressed (a mouse can move without its button held).
+  bool pressed = false;
+  int width = 0;
+  int height = 0;
+  Key key = Key::Unknown;
+  bool repeat = false;
+};
+
+}  // namespace engine::platform

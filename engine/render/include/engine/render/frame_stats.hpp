@@ -1,0 +1,13 @@
+#pragma once
+// What the last frame cost, shown by the F3 overlay and read by benchmarks.
+namespace engine::render {
+
+struct FrameStats {
+  int drawCalls = 0;  // glDraw* calls, shadow pass and UI included
+  long long triangles = 0;
+  int cameras = 0;
+  double frameMilliseconds = 0.0;  // wall time between the last two beginFrame calls
+  double cpuMilliseconds = 0.0;    // time spent inside endFrame (command submission)
+};
+
+}  // namespace engine::render

@@ -1,0 +1,29 @@
+#pragma once
+// A linked GL program with cached uniform locations.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine::render {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Compiles and links; on failure error holds the driver's log.
+  bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  GLuint id() const { return id_; }
+  // -1 when the program has no such active uniform (setting it is then a no-op in GL).
+  GLint location(std::string_view name);
+
+ private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace engine::render

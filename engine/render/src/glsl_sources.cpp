@@ -1,0 +1,212 @@
+#include "glsl_sources.hpp"
+
+namespace engine::render::glsl {
+
+// Every program shares one vertex layout: per-vertex position, normal, uv, colour (locations 0-3)
+// and per-instance model matrix and colour (4-8). Geometry without an attribute array reads the
+// constant value the renderer keeps for it (white, identity).
+const char* const kCommonVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalBias;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPosition;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The cofactor matrix is the inverse transpose up to scale: correct normals under non-uniform
+  // scale without a per-vertex inverse.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vec3 n = cofactor * aNormal;
+  if (dot(m[0], cross(m[1], m[2])) < 0.0) n = -n;
+  float len = length(n);
+  n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
+  vWorldPosition = world.xyz;
+  vNormal = n;
+  vUv = aUv;
+  vColor = aColor * aInstanceColor;
+  vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// The shadow pass needs positions only; llvmpipe runs vertex shaders on one thread, so this matters.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPosition;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _HalfLambert;
+uniform float _Specular;
+uniform float _Glossiness;
+uniform float _Rim;
+uniform vec4 _Emission;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;  // towards the light
+uniform vec3 uLightColor;      // linear, intensity applied; black without a light
+uniform vec3 uSkyAmbient;      // linear, intensity applied
+uniform vec3 uGroundAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowsEnabled;
+uniform float uReceiveShadows;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform int uPointLightCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform int uFogEnabled;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+float shadowVisibility() {
+  if (uShadowsEnabled == 0 || uReceiveShadows < 0.5) return 1.0;
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // 3x3 taps of the hardware 2x2 comparison filter, 1.5 texels apart: a soft, band-free edge.
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - 0.0004));
+    }
+  }
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 base = _Color * vColor * texture(_MainTex, vUv);
+  vec3 albedo = toLinear(base.rgb);
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPosition - vWorldPosition);
+  float ndl = dot(n, uLightDirection);
+  float wrapped = (ndl * 0.5 + 0.5) * (ndl * 0.5 + 0.5);
+  float diffuse = mix(max(ndl, 0.0), wrapped, _HalfLambert);
+  float shadow = 1.0 - uShadowStrength * (1.0 - shadowVisibility());
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 h = normalize(uLightDirection + v);
+  float power = exp2(10.0 * _Glossiness + 1.0);
+  float specular = ndl > 0.0 ? _Specular * pow(max(dot(n, h), 0.0), power) : 0.0;
+  vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow;
+  for (int i = 0; i < uPointLightCount; ++i) {
+    vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+    float d = length(toLight);
+    float range = max(uPointPositionRange[i].w, 1e-4);
+    float window = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+    float attenuation = window * window / (1.0 + d * d / (range * 0.25));
+    color += albedo * uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * attenuation;
+  }
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * _Rim;
+  color += rim * (uSkyAmbient + uLightColor * 0.5);
+  color += toLinear(_Emission.rgb);
+  if (uFogEnabled != 0) {
+    float f = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4),
+                    0.0, 1.0);
+    color = mix(color, toLinear(uFogColor), f);
+  }
+  fragColor = vec4(toDisplay(color), base.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() { fragColor = _Color * vColor * texture(_MainTex, vUv); }
+)";
+
+const char* const kSpriteFragment = kUnlitFragment;
+
+#define TENDRILS_GRADIENT_COMMON                                                                       \
+  "#version 330 core\n"                                                                                \
+  "in vec2 vUv;\n"                                                                                     \
+  "in vec4 vColor;\n"                                                                                  \
+  "out vec4 fragColor;\n"                                                                              \
+  "uniform vec4 _Color;\n"                                                                             \
+  "uniform sampler2D _MainTex;\n"                                                                      \
+  "uniform vec4 _Colors[8];\n"                                                                         \
+  "uniform float _ColorAnchors[8];\n"                                                                  \
+  "uniform float _ColorCount;\n"                                                                       \
+  "uniform float _Alphas[8];\n"                                                                        \
+  "uniform float _AlphaAnchors[8];\n"                                                                  \
+  "uniform float _AlphaCount;\n"                                                                       \
+  "vec4 colorKeys(float t) {\n"                                                                        \
+  "  int n = clamp(int(_ColorCount + 0.5), 0, 8);\n"                                                   \
+  "  if (n == 0) return vec4(1.0);\n"                                                                  \
+  "  if (t <= _ColorAnchors[0]) return _Colors[0];\n"                                                  \
+  "  for (int i = 1; i < n; ++i) {\n"                                                                  \
+  "    if (t <= _ColorAnchors[i]) {\n"                                                                 \
+  "      float f = (t - _ColorAnchors[i - 1]) / max(_ColorAnchors[i] - _ColorAnchors[i - 1], 1e-5);\n" \
+  "      return mix(_Colors[i - 1], _Colors[i], f);\n"                                                 \
+  "    }\n"                                                                                            \
+  "  }\n"                                                                                              \
+  "  return _Colors[n - 1];\n"                                                                         \
+  "}\n"                                                                                                \
+  "float alphaKeys(float t) {\n"                                                                       \
+  "  int n = clamp(int(_AlphaCount + 0.5), 0, 8);\n"                                                   \
+  "  if (n == 0) return 1.0;\n"                                                                        \
+  "  if (t <= _AlphaAnchors[0]) return _Alphas[0];\n"                                                  \
+  "  for (int i = 1; i < n; ++i) {\n"                                                                  \
+  "    if (t <= _AlphaAnchors[i]) {\n"                                                                 \
+  "      float f = (t - _AlphaAnchors[i - 1]) / max(_AlphaAnchors[i] - _AlphaAnchors[i - 1], 1e-5);\n" \
+  "      return mix(_Alphas[i - 1], _Alphas[i], f);\n"                                                 \
+  "    }\n"                                                                                            \
+  "  }\n"                                                                                              \
+  "  return _Alphas[n - 1];\n"                                                                         \
+  "}\n"
+
+const char* const kLinearGradientFragment = TENDRILS_GRADIENT_COMMON R"(
+void main() { fragColor = colorKeys(vUv.x) * _Color * vColor * texture(_MainTex, vUv); }
+)";
+
+const char* const kLinearAlphaGradientFragment = TENDRILS_GRADIENT_COMMON R"(
+void main() {
+  vec4 c = _Color * vColor * texture(_MainTex, vUv);
+  fragColor = vec4(c.rgb, c.a * alphaKeys(vUv.x));
+}
+)";
+
+const char* const kRadialAlphaGradientFragment = TENDRILS_GRADIENT_COMMON R"(
+void main() {
+  vec4 c = _Color * vColor * texture(_MainTex, vUv);
+  fragColor = vec4(c.rgb, c.a * alphaKeys(length(vUv - vec2(0.5)) * 2.0));
+}
+)";
+
+#undef TENDRILS_GRADIENT_COMMON
+
+}  // namespace engine::render::glsl

@@ -1,0 +1,139 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
+
+namespace engine::ui {
+
+RectTransform& ensureRectTransform(SceneObject& object) {
+  if (auto* existing = object.getComponent<RectTransform>()) return *existing;
+  return object.addComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  const Transform* parent = transform().parent();
+  return parent ? parent->sceneObject().getComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  const RectTransform* parent = parentRectTransform();
+  return parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+  const Vec2 size = (anchorMax_ - anchorMin_) * parentRect().size() + sizeDelta_;
+  const Vec2 origin = -pivot_ * size;
+  return {origin.x, origin.y, size.x, size.y};
+}
+
+Vec2 RectTransform::referencePoint() const {
+  const Rect parent = parentRect();
+  const Vec2 anchorLow = parent.min() + anchorMin_ * parent.size();
+  const Vec2 anchorHigh = parent.min() + anchorMax_ * parent.size();
+  return anchorLow + pivot_ * (anchorHigh - anchorLow);
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  if (!laidOut_) return anchoredPosition_;
+  const Transform* parent = transform().parent();
+  if ((parent ? parent->instanceId() : 0) != lastParentId_) return anchoredPosition_;
+  const Vec3 local = transform().localPosition();
+  return anchoredPosition_ + (Vec2(local.x, local.y) - lastWritten_);
+}
+
+Vec2 RectTransform::anchoredPositionFor(Vec2 parentLocalPoint) const { return parentLocalPoint - referencePoint(); }
+
+void RectTransform::adoptTransformMove() { anchoredPosition_ = anchoredPosition(); }
+
+void RectTransform::write(bool children) {
+  Transform& t = transform();
+  const Vec3 local = t.localPosition();
+  const Vec2 position = referencePoint() + anchoredPosition_;
+  // Unchanged positions are not written, so a settled layout leaves the Transform's world cache alone.
+  if (local.x != position.x || local.y != position.y) t.setLocalPosition(Vec3(position, local.z));
+  lastWritten_ = position;
+  const Transform* parent = t.parent();
+  lastParentId_ = parent ? parent->instanceId() : 0;
+  laidOut_ = true;
+  if (!children) return;
+  for (Transform* child : t.children()) {
+    if (auto* rt = child->sceneObject().getComponent<RectTransform>()) rt->layoutSubtree();
+  }
+}
+
+void RectTransform::layoutSubtree() {
+  adoptTransformMove();
+  write(true);
+}
+
+void RectTransform::setAnchorMin(Vec2 value) {
+  adoptTransformMove();
+  anchorMin_ = value;
+  write(true);
+}
+
+void RectTransform::setAnchorMax(Vec2 value) {
+  adoptTransformMove();
+  anchorMax_ = value;
+  write(true);
+}
+
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+  adoptTransformMove();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  write(true);
+}
+
+void RectTransform::setPivot(Vec2 value) {
+  adoptTransformMove();
+  pivot_ = value;
+  write(true);
+}
+
+void RectTransform::setAnchoredPosition(Vec2 value) {
+  anchoredPosition_ = value;
+  write(false);  // the own rectangle does not move in its own space, so children keep their places
+}
+
+void RectTransform::setSizeDelta(Vec2 value) {
+  adoptTransformMove();
+  sizeDelta_ = value;
+  write(true);
+}
+
+void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = static_cast<int>(axis);
+  Vec2 delta = sizeDelta_;
+  delta[i] = size - parentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
+  setSizeDelta(delta);
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+  const Rect r = rect();
+  const Transform& t = transform();
+  return {t.transformPoint(Vec3(r.x, r.y, 0.0f)), t.transformPoint(Vec3(r.x, r.y + r.height, 0.0f)),
+          t.transformPoint(Vec3(r.x + r.width, r.y + r.height, 0.0f)),
+          t.transformPoint(Vec3(r.x + r.width, r.y, 0.0f))};
+}
+
+Rect RectTransform::worldRect() const {
+  const auto corners = worldCorners();
+  Vec2 lo(corners[0]), hi(corners[0]);
+  for (const Vec3& c : corners) {
+    lo = glm::min(lo, Vec2(c));
+    hi = glm::max(hi, Vec2(c));
+  }
+  return Rect::fromMinMax(lo, hi);
+}
+
+void RectTransform::onCreate() { layoutSubtree(); }
+
+}  // namespace engine::ui
+
+#include "engine/ui/register.hpp"
+
+namespace {
+// Keeps the registration file (and with it every UI type's field table) in any program that uses the UI.
+[[gnu::used]] void (*const kRegisterUiTypes)() = &engine::ui::registerUiTypes;
+}  // namespace

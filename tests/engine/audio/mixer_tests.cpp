@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/mixer.hpp"
+
+namespace engine {
+namespace {
+
+// A clip holding `frames` frames of (left, right).
+AudioClip constantClip(float left, float right, int frames) {
+  std::vector<float> samples;
+  for (int i = 0; i < frames; ++i) {
+    samples.push_back(left);
+    samples.push_back(right);
+  }
+  return AudioClip::fromSamples("constant", std::move(samples));
+}
+
+std::vector<float> mix(Mixer& mixer, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 123.0f);  // garbage: mix() must overwrite it
+  mixer.mix(out.data(), frames);
+  return out;
+}
+
+TEST(Mixer, OverlappingOneShotsSumWithoutCuttingEachOther) {
+  Mixer mixer;
+  mixer.playOneShot(constantClip(0.25f, -0.25f, 4));
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.25f, -0.25f, 0.25f, -0.25f}));
+  mixer.playOneShot(constantClip(0.5f, 0.125f, 2));
+  EXPECT_EQ(mixer.activeVoiceCount(), 2);
+  EXPECT_EQ(mix(mixer, 3), (std::vector<float>{0.75f, -0.125f, 0.75f, -0.125f, 0.0f, 0.0f}))
+      << "both play to their ends, then silence";
+  EXPECT_EQ(mixer.activeVoiceCount(), 0);
+}
+
+TEST(Mixer, SameClipPlayedTwiceOverlapsWithItself) {
+  Mixer mixer;
+  const AudioClip clip = constantClip(0.125f, 0.125f, 4);
+  mixer.playOneShot(clip);
+  mix(mixer, 1);
+  mixer.playOneShot(clip);
+  EXPECT_EQ(mix(mixer, 4), (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.125f, 0.125f}));
+}
+
+TEST(Mixer, VoiceAndMasterVolumesScaleAndAreClampedToUnitRange) {
+  struct Case {
+    float voiceVolume;
+    float masterVolume;
+    float expected;  // for a clip sample of 0.5
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f, 0.5f},  {0.5f, 1.0f, 0.25f}, {0.5f, 0.5f, 0.125f},
+      {0.0f, 1.0f, 0.0f},  {2.0f, 1.0f, 0.5f},  // volumes above 1 act as 1
+      {-1.0f, 1.0f, 0.0f}, {1.0f, 3.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    Mixer mixer;
+    mixer.setMasterVolume(c.masterVolume);
+    mixer.playOneShot(constantClip(0.5f, -0.5f, 1), c.voiceVolume);
+    EXPECT_EQ(mix(mixer, 1), (std::vector<float>{c.expected, -c.expected}))
+        << "voice " << c.voiceVolume << ", master " << c.masterVolume;
+  }
+}
+
+TEST(Mixer, SumBeyondFullScaleClipsAfterMasterVolume) {
+  Mixer mixer;
+  for (int i = 0; i < 3; ++i) mixer.playOneShot(constantClip(0.5f, -0.5f, 2));
+  EXPECT_EQ(mix(mixer, 1), (std::vector<float>{1.0f, -1.0f}));
+  mixer.setMasterVolume(0.5f);
+  EXPECT_EQ(mix(mixer, 1), (std::vector<float>{0.75f, -0.75f})) << "master scales the sum before the clip";
+}
+
+TEST(Mixer, FullMixerStealsTheOldestVoice) {
+  Mixer mixer(2);
+  mixer.playOneShot(constantClip(0.0625f, 0.0f, 8));  // oldest: stolen
+  mixer.playOneShot(constantClip(0.125f, 0.0f, 8));
+  mixer.playOneShot(constantClip(0.25f, 0.0f, 8));
+  EXPECT_EQ(mixer.activeVoiceCount(), 2);
+  EXPECT_EQ(mix(mixer, 1), (std::vector<float>{0.375f, 0.0f}));
+  mixer.playOneShot(constantClip(0.5f, 0.0f, 8));  // now the 0.125 voice is oldest
+  EXPECT_EQ(mix(mixer, 1), (std::vector<float>{0.75f, 0.0f}));
+}
+
+TEST(Mixer, FinishedVoiceIsReusedBeforeStealingAPlayingOne) {
+  Mixer mixer(2);
+  mixer.playOneShot(constantClip(0.0625f, 0.0f, 8));
+  mixer.playOneShot(constantClip(0.125f, 0.0f, 1));
+  mix(mixer, 1);  // the short one ends
+  mixer.playOneShot(constantClip(0.25f, 0.0f, 8));
+  EXPECT_EQ(mix(mixer, 1), (std::vector<float>{0.3125f, 0.0f})) << "the oldest, still playing, is kept";
+}
+
+TEST(Mixer, MuteSilencesWhileVoicesKeepAdvancing) {
+  Mixer mixer;
+  mixer.playOneShot(AudioClip::fromSamples("ramp", {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f}));
+  mixer.setMuted(true);
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>(4, 0.0f)));
+  mixer.setMuted(false);
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.3f, 0.3f, 0.4f, 0.4f}));
+}
+
+TEST(Mixer, VoiceKeepsPlayingAfterEveryClipCopyIsGone) {
+  Mixer mixer;
+  {
+    const AudioClip clip = constantClip(0.5f, 0.5f, 3);
+    mixer.playOneShot(clip);
+  }
+  EXPECT_EQ(mix(mixer, 3), (std::vector<float>(6, 0.5f)));
+}
+
+TEST(Mixer, EmptyClipsAndStopAllLeaveSilence) {
+  Mixer mixer;
+  mixer.playOneShot(AudioClip{});
+  mixer.playOneShot(AudioClip::fromSamples("odd", {0.5f}));  // half a frame: empty
+  EXPECT_EQ(mixer.activeVoiceCount(), 0);
+  mixer.playOneShot(constantClip(0.5f, 0.5f, 4));
+  mixer.stopAll();
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>(4, 0.0f)));
+}
+
+}  // namespace
+}  // namespace engine

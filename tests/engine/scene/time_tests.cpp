@@ -1,0 +1,144 @@
+// Game time, frame time, time scale and fixed steps as the frame loop advances them.
+#include <gtest/gtest.h>
+
+#include "scene_fixture.hpp"
+
+using namespace engine;
+using namespace scenetest;
+
+namespace {
+
+// Records what the time functions read inside each hook.
+class TimeProbe : public Component {
+ public:
+  struct Step {
+    std::uint64_t frame;
+    float frameTime;
+    double gameTime;
+  };
+  std::vector<Step> steps;
+  std::vector<float> updateFrameTimes;
+  std::vector<float> afterUpdateFrameTimes;
+  float scaleToSetInFrame2 = -1.0f;
+
+  void onPhysicsStep() override { steps.push_back({world().frameCount(), Time::frameTime(), Time::gameTimeExact()}); }
+  void onUpdate() override {
+    if (world().frameCount() == 2 && scaleToSetInFrame2 >= 0.0f) Time::setTimeScale(scaleToSetInFrame2);
+    updateFrameTimes.push_back(Time::frameTime());
+  }
+  void onAfterUpdate() override { afterUpdateFrameTimes.push_back(Time::frameTime()); }
+  int stepsIn(std::uint64_t frame) const {
+    int n = 0;
+    for (const Step& s : steps) n += s.frame == frame ? 1 : 0;
+    return n;
+  }
+};
+
+class TimeTest : public SceneTest {};
+
+TEST_F(TimeTest, FrameTimeIsTheRealFrameTimeCappedAtTheMaximumThenScaled) {
+  struct Case {
+    double real;
+    float maximum;
+    float scale;
+    float expected;
+  };
+  const Case cases[] = {
+      {0.05, 0.1f, 1.0f, 0.05f},  // under the cap
+      {1.0, 0.1f, 1.0f, 0.1f},    // capped
+      {1.0, 0.1f, 0.5f, 0.05f},   // capped, then scaled (not scaled, then capped: that would be 0.1)
+      {0.08, 0.1f, 2.0f, 0.16f},  // scaled above the cap: the cap applies before scaling only
+      {0.05, 0.1f, 0.0f, 0.0f},   // paused
+  };
+  spawn<TimeProbe>("Probe");
+  runFrames(1);  // the first frame's time is injected, not measured
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "real " << c.real << " max " << c.maximum << " scale " << c.scale);
+    Time::setMaximumFrameTime(c.maximum);
+    Time::setTimeScale(c.scale);
+    const double gameBefore = world.time().gameTime;
+    const double realBefore = world.time().realTime;
+    world.tick(c.real);
+    EXPECT_FLOAT_EQ(Time::frameTime(), c.expected);
+    EXPECT_FLOAT_EQ(static_cast<float>(world.time().gameTime - gameBefore), c.expected);
+    EXPECT_FLOAT_EQ(Time::realFrameTime(), static_cast<float>(c.real));
+    EXPECT_NEAR(world.time().realTime - realBefore, c.real, 1e-12);
+  }
+}
+
+TEST_F(TimeTest, FirstFrameTimeIsInjectedWhateverRealTimeSays) {
+  WorldSettings settings;
+  settings.firstFrameTime = 0.05f;
+  World local(settings);
+  local.tick(5.0);
+  EXPECT_FLOAT_EQ(Time::frameTime(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::gameTime(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::realFrameTime(), 5.0f);
+  local.tick(0.01);
+  EXPECT_FLOAT_EQ(Time::frameTime(), 0.01f);
+  EXPECT_EQ(Time::frameCount(), 2u);
+  EXPECT_FLOAT_EQ(WorldSettings{}.firstFrameTime, 0.02f);
+}
+
+TEST_F(TimeTest, EachFrameRunsAsManyFixedStepsAsFitInItsGameTime) {
+  struct Frame {
+    double real;
+    int steps;
+  };
+  // Game time after each frame: 0.01, 0.02, 0.07, 0.37, 0.37 + 1/3 (capped from 1 s).
+  const Frame frames[] = {{0.01, 0}, {0.01, 1}, {0.05, 2}, {0.3, 15}, {1.0, 17}};
+  WorldSettings settings;
+  settings.firstFrameTime = 0.01f;
+  World local(settings);
+  local.createEmptyScene();
+  TimeProbe& probe = local.createObject("Probe").addComponent<TimeProbe>();
+  for (const Frame& f : frames) {
+    local.tick(f.real);
+    EXPECT_EQ(probe.stepsIn(local.frameCount()), f.steps) << "frame " << local.frameCount();
+  }
+  // Inside a step, frame time is the fixed step and game time the fixed clock.
+  ASSERT_EQ(probe.steps.size(), 35u);
+  for (std::size_t i = 0; i < probe.steps.size(); ++i) {
+    EXPECT_EQ(probe.steps[i].frameTime, 0.02f);
+    EXPECT_NEAR(probe.steps[i].gameTime, 0.02 * static_cast<double>(i + 1), 1e-6);
+  }
+  // Outside the steps the frame's own values are back.
+  EXPECT_FLOAT_EQ(probe.updateFrameTimes.back(), 0.3333333f);
+}
+
+TEST_F(TimeTest, TimeScaleZeroStopsFixedStepsButNotOnUpdate) {
+  TimeProbe& probe = spawn<TimeProbe>("Probe");
+  Time::setTimeScale(0.0f);
+  runFrames(10);
+  EXPECT_TRUE(probe.steps.empty());
+  ASSERT_EQ(probe.updateFrameTimes.size(), 10u);
+  for (float t : probe.updateFrameTimes) EXPECT_EQ(t, 0.0f);
+  EXPECT_EQ(world.time().gameTime, 0.0);
+  EXPECT_GT(world.time().realTime, 0.15);
+}
+
+TEST_F(TimeTest, TimeScaleChangedDuringAFrameAppliesFromTheNextFrame) {
+  TimeProbe& probe = spawn<TimeProbe>("Probe");
+  probe.scaleToSetInFrame2 = 0.5f;
+  runFrames(3);
+  ASSERT_EQ(probe.updateFrameTimes.size(), 3u);
+  EXPECT_FLOAT_EQ(probe.updateFrameTimes[1], kFrame);
+  EXPECT_FLOAT_EQ(probe.afterUpdateFrameTimes[1], kFrame);
+  EXPECT_FLOAT_EQ(probe.updateFrameTimes[2], kFrame * 0.5f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+TEST_F(TimeTest, NegativeTimeScaleIsIgnored) {
+  Time::setTimeScale(0.25f);
+  Time::setTimeScale(-1.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+}
+
+TEST_F(TimeTest, FixedStepsFollowScaledTime) {
+  TimeProbe& probe = spawn<TimeProbe>("Probe");
+  Time::setTimeScale(2.0f);
+  runFrames(6);  // 6 frames of 1/30 s of game time = 0.2 s = 10 steps
+  EXPECT_EQ(probe.steps.size(), 10u);
+}
+
+}  // namespace
