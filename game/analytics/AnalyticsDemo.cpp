@@ -1,0 +1,38 @@
+#include "game/analytics/AnalyticsDemo.hpp"
+
+#include "engine/prefs/preferences.hpp"
+#include "engine/scene/reflect.hpp"
+#include "game/analytics/VorlanAnalytics.hpp"
+#include "game/core/PreferenceKeys.hpp"
+
+using engine::Preferences;
+using VorlanLibrary::Core::VorlanAnalytics;
+
+void AnalyticsDemo::onStart() {
+  if (!Preferences::hasKey(PreferenceKeys::DemoLevel)) {
+    level = 1;
+    Preferences::setInt(PreferenceKeys::DemoLevel, 1);
+  }
+  level = Preferences::getInt(PreferenceKeys::DemoLevel, 0);
+  RefreshLevel();
+}
+
+void AnalyticsDemo::RefreshLevel() {
+  if (LevelText) LevelText("Level " + std::to_string(level));
+}
+
+void AnalyticsDemo::StartGame() { VorlanAnalytics::OnLevelStart(); }
+
+void AnalyticsDemo::FinishGame(bool win) {
+  VorlanAnalytics::OnLevelComplete(win);
+  if (!win) return;
+  level += 1;
+  Preferences::setInt(PreferenceKeys::DemoLevel, level);
+  RefreshLevel();
+}
+
+ENGINE_REGISTER_TYPE(AnalyticsDemo, "AnalyticsDemo", [](auto& t) {
+  t.field("StartButton", &AnalyticsDemo::StartButton);
+  t.field("WinButton", &AnalyticsDemo::WinButton);
+  t.field("FailButton", &AnalyticsDemo::FailButton);
+})

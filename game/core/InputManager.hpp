@@ -1,0 +1,41 @@
+#pragma once
+// InputManager: turns the primary pointer into drag vectors every frame (the creature steers by Drag and
+// IsInputDown). Vectors are screen pixels; z stays 0.
+//
+// Every frame, in this order:
+//   1. pointer went down: the press point and the last position become the pointer position;
+//   2. pointer pressed (the down frame included): m_Drag = position - press point; m_DeltaDrag = position -
+//      last position; m_DampedDrag += m_DeltaDrag x sensitivity; last position = position;
+//   3. pointer released this frame: m_DeltaDrag = 0;
+//   4. always: m_Drag and m_DampedDrag decay by 0.9.
+// So while held, Drag is 0.9 x the offset from the press point; after release it shrinks by 0.9 per frame.
+// The decay is per frame, not per second. Readers running before it in a frame see the previous frame's values.
+#include "engine/math/types.hpp"
+#include "game/core/Singleton.hpp"
+
+class InputManager : public Singleton<InputManager> {
+ public:
+  static constexpr float kDecayPerFrame = 0.9f;
+  // RatioDrag divides by the screen width and then by this.
+  static constexpr float kRatioWidthShare = 0.8f;
+
+  void onUpdate() override;
+
+  engine::Vec3 Drag() const { return m_Drag * m_Sensitivity; }
+  // This frame's movement as a share of 0.8 screen widths, without sensitivity.
+  engine::Vec3 RatioDrag() const;
+  engine::Vec3 DampedDrag() const { return m_DampedDrag * m_Sensitivity; }
+  engine::Vec3 DeltaDrag() const { return m_DeltaDrag * m_Sensitivity; }
+  bool IsInputDown() const;
+  engine::Vec3 TouchPosition() const;
+
+  // Authored scale of the drag values (1 unless the scene says otherwise).
+  float m_Sensitivity = 1.0f;
+
+ private:
+  engine::Vec3 m_Drag{0.0f};
+  engine::Vec3 m_DampedDrag{0.0f};
+  engine::Vec3 m_DeltaDrag{0.0f};
+  engine::Vec3 m_LastInputPosition{0.0f};
+  engine::Vec3 m_InputDownPosition{0.0f};
+};

@@ -1,0 +1,27 @@
+#include "game/progression/ScoreManager.hpp"
+
+#include "engine/prefs/preferences.hpp"
+#include "engine/scene/reflect.hpp"
+#include "game/core/PreferenceKeys.hpp"
+
+using engine::Preferences;
+
+void ScoreManager::onStart() {
+  totalMoney = Preferences::hasKey(PreferenceKeys::TotalMoney) ? Preferences::getInt(PreferenceKeys::TotalMoney) : 0;
+  showTotal();
+}
+
+void ScoreManager::AddMoney(int money) {
+  totalMoney += money;
+  Preferences::setInt(PreferenceKeys::TotalMoney, totalMoney);
+  showTotal();
+}
+
+void ScoreManager::showTotal() {
+  if (scoreText) scoreText(std::to_string(totalMoney));
+}
+
+ENGINE_REGISTER_TYPE(ScoreManager, "ScoreManager", [](auto& t) {
+  ScoreManager::describeSingletonFields(t);
+  t.field("totalMoney", &ScoreManager::totalMoney);
+})

@@ -1,0 +1,30 @@
+#pragma once
+// ScoreManager: the player's money total, persisted under "TotalMoney" and shown on a label. Money comes from
+// kills and boss-fight rewards and goes to upgrades; buyers check affordability themselves (AddMoney does not
+// clamp at zero).
+//
+// Unlike the other scene singletons it never registers itself: its on-creation hook is deliberately empty, so
+// it is never destroyed as a duplicate nor kept across loads, and Instance() finds it by the scene search of
+// the first read.
+#include <functional>
+#include <string>
+
+#include "game/core/Singleton.hpp"
+
+class ScoreManager : public Singleton<ScoreManager> {
+ public:
+  // Replaces the singleton registration on purpose (see above).
+  void onCreate() override {}
+  // Reads the stored total (0 when absent, without writing it) and shows it.
+  void onStart() override;
+
+  // Adds money (negative to spend), stores the new total and shows it as a plain integer.
+  void AddMoney(int money);
+
+  int totalMoney = 0;
+  // Writes the label. Stands in for a UI text reference until the UI module has one.
+  std::function<void(const std::string&)> scoreText;
+
+ private:
+  void showTotal();
+};
