@@ -19,6 +19,7 @@ int runHeadless(const Options& options) {
   // Without --frames a headless run is bounded anyway: ten minutes of game time.
   const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(600.0 / frameTime));
   for (std::uint64_t i = 0; i < frames; ++i) {
+    session.input().input().beginFrame(static_cast<float>(frameTime));
     session.world().tick(frameTime);
     if (engine::Application::quitRequested() || stopRequested()) break;
   }

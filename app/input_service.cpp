@@ -8,8 +8,16 @@ InputService*& slot() {
 }
 }  // namespace
 
-InputService::InputService() : previous_(slot()) { slot() = this; }
-InputService::~InputService() { slot() = previous_; }
+InputService::InputService() : previous_(slot()) {
+  slot() = this;
+  PointerSource::install(&pointer_);
+}
+
+InputService::~InputService() {
+  PointerSource::install(previous_ ? &previous_->pointer_ : nullptr);
+  slot() = previous_;
+}
+
 InputService* InputService::current() { return slot(); }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
-// The process's input state, fed by the host and read by the game.
+// The process's input state: fed by the host (window events, or the autoplay driver's scripted pointer) and read by
+// the game through PointerSource and by the UI event system.
 #include "engine/input/input.hpp"
+#include "game/core/PointerSource.hpp"
 
 namespace app {
 
@@ -8,12 +10,30 @@ class InputService {
  public:
   InputService();
   ~InputService();
+  InputService(const InputService&) = delete;
+  InputService& operator=(const InputService&) = delete;
+
   engine::Input& input() { return input_; }
-  // The live one (the game's pointer reads go here); null when no host runs.
+  // The live one; null when no host runs.
   static InputService* current();
 
  private:
+  // The game's view of the primary pointer.
+  class GamePointer : public PointerSource {
+   public:
+    explicit GamePointer(const engine::Input& input) : input_(input) {}
+    bool pointerDown() const override { return input_.pointerDown(); }
+    bool pointerHeld() const override { return input_.pointerHeld(); }
+    bool pointerUp() const override { return input_.pointerUp(); }
+    engine::Vec2 pointerPosition() const override { return input_.pointerPosition(); }
+    float screenWidth() const override { return input_.screenSize().x; }
+
+   private:
+    const engine::Input& input_;
+  };
+
   engine::Input input_;
+  GamePointer pointer_{input_};
   InputService* previous_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/data/content.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/haptics/haptics.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/prefs/data_folder.hpp"
@@ -62,6 +64,8 @@ void Session::shutdown() {
   shutDown_ = true;
   engine::Application::notifyQuitting();
   engine::Preferences::save();
+  engine::Audio::shutdown();
+  engine::Haptics::install(nullptr);
 }
 
 Session::~Session() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command_line.hpp"
+#include "input_service.hpp"
 #include "engine/scene/world.hpp"
 
 namespace app {
@@ -24,11 +25,13 @@ class Session {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   engine::World& world() { return *world_; }
+  InputService& input() { return input_; }
   // Ends play: raises the quit notice and writes the store.
   void shutdown();
 
  private:
   std::string error_;
+  InputService input_;
   std::unique_ptr<engine::World> world_;
   PreferencesService preferences_;
   bool shutDown_ = false;

@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "engine/graphics/graphics_service.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/haptics/haptics.hpp"
+#include "engine/haptics/sdl_rumble_haptics.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/clock.hpp"
@@ -19,6 +23,9 @@
 
 namespace app {
 namespace {
+
+static_assert(static_cast<int>(engine::Key::Digit9) == static_cast<int>(engine::platform::Key::Digit9),
+              "the window's keys and the input keys are listed in the same order");
 
 engine::Key toInputKey(engine::platform::Key key) {
   // Both enumerations list the same keys in the same order.
@@ -84,7 +91,10 @@ bool pumpEvents(RenderingHost& host, InputService& input) {
         engine::GraphicsService::instance().setOutputSize(e.width, e.height);
         input.input().setScreenSize(engine::Vec2(static_cast<float>(e.width), static_cast<float>(e.height)));
         break;
-      case EventType::FocusLost: engine::Application::pauseNotice().raise(true); break;
+      case EventType::FocusLost:
+        input.input().releaseAll();
+        engine::Application::pauseNotice().raise(true);
+        break;
       case EventType::FocusGained: engine::Application::pauseNotice().raise(false); break;
       case EventType::PointerDown: input.input().onPointerDown(e.pointerId, e.position); break;
       case EventType::PointerMove: input.input().onPointerMove(e.pointerId, e.position); break;
@@ -117,7 +127,11 @@ int runRendering(const Options& options, bool offscreen) {
       closeGraphics(host);
       return 1;
     }
-    InputService input;
+    InputService& input = session.input();
+    if (!offscreen) {
+      engine::Audio::install(engine::AudioDevice::open());
+      engine::Haptics::install(std::make_unique<engine::SdlRumbleHapticsBackend>());
+    }
     input.input().setScreenSize(engine::Vec2(static_cast<float>(host.context->drawableWidth()),
                                              static_cast<float>(host.context->drawableHeight())));
     session.world().addService(&engine::GraphicsService::instance());

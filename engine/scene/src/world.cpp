@@ -728,6 +728,8 @@ bool World::buildScene(int buildIndex) {
   for (SceneObject* root : rootObjects(scene)) refreshActiveInHierarchy(*root, true, turnedOn, turnedOff);
   runActivation(turnedOn);
   for (FrameService* s : services_) s->afterSceneLoad();
+  log::info("Scene '" + source.name + "' loaded (build index " + std::to_string(buildIndex) + ", " +
+            std::to_string(turnedOn.size()) + " objects)");
   return true;
 }
 
