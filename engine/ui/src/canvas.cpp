@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
+#include "component_cast.hpp"
+
 #include <algorithm>
 
 #include "engine/log/log.hpp"
@@ -25,7 +27,7 @@ RectTransform& Canvas::rectTransform() const { return ensureRectTransform(sceneO
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    if (t->sceneObject().getComponent<Canvas>()) return false;
+    if (findComponent<Canvas>(t->sceneObject())) return false;
   }
   return true;
 }

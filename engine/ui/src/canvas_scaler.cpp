@@ -41,7 +41,7 @@ void CanvasScaler::setScaleFactor(float factor) {
   scaleFactor_ = factor;
   changed();
 }
-void CanvasScaler::setReferenceResolution(Vec2 resolution) {
+void CanvasScaler::setReferenceResolution(const Vec2& resolution) {
   referenceResolution_ = resolution;
   changed();
 }

@@ -1,5 +1,7 @@
 #include "canvas_walk.hpp"
 
+#include "component_cast.hpp"
+
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
@@ -12,20 +14,23 @@ namespace {
 
 void walk(const SceneObject& object, std::optional<Rect> clip, bool isRoot, std::vector<CanvasGraphic>& out) {
   if (!object.activeInHierarchy()) return;
-  if (!isRoot) {
-    // A disabled inner canvas hides its part of the tree.
-    if (const auto* inner = object.getComponent<Canvas>(); inner && !inner->enabled()) return;
-  }
-  if (const auto* clipper = object.getComponent<RectClip>(); clipper && clipper->enabled()) {
-    if (const auto* rt = object.getComponent<RectTransform>()) {
-      const Rect bounds = rt->worldRect();
-      clip = clip ? clip->intersect(bounds) : bounds;
+  const std::size_t first = out.size();
+  for (const auto& component : object.components()) {
+    Component* c = component.get();
+    if (!c->alive()) continue;
+    if (auto* graphic = componentAs<Graphic>(c)) {
+      if (graphic->isActiveAndEnabled()) out.push_back({graphic, std::nullopt});
+    } else if (auto* inner = componentAs<Canvas>(c); inner && !isRoot && !inner->enabled()) {
+      out.resize(first);  // a disabled inner canvas hides its part of the tree
+      return;
+    } else if (auto* clipper = componentAs<RectClip>(c); clipper && clipper->enabled()) {
+      if (const auto* rt = findComponent<RectTransform>(object)) {
+        const Rect bounds = rt->worldRect();
+        clip = clip ? clip->intersect(bounds) : bounds;
+      }
     }
   }
-  for (const auto& component : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (graphic && graphic->alive() && graphic->isActiveAndEnabled()) out.push_back({graphic, clip});
-  }
+  for (std::size_t i = first; i < out.size(); ++i) out[i].clip = clip;
   for (const Transform* child : object.transform().children()) walk(child->sceneObject(), clip, false, out);
 }
 

@@ -12,7 +12,7 @@ class Canvas;
 class Graphic;
 
 struct CanvasGraphic {
-  Graphic* graphic;  // valid during the call that collected it
+  Graphic* graphic;          // valid during the call that collected it
   std::optional<Rect> clip;  // screen pixels
 };
 

@@ -17,12 +17,13 @@ void DrawList::addTriangles(const std::vector<UiVertex>& vertices, const std::ve
       return;
     }
   }
-  commands_.push_back(DrawCommand{.kind = DrawKind::Triangles, .state = state, .firstIndex = first,
-                                  .indexCount = count});
+  commands_.push_back(
+      DrawCommand{.kind = DrawKind::Triangles, .state = state, .firstIndex = first, .indexCount = count});
 }
 
 void DrawList::addText(TextRun run) {
-  commands_.push_back(DrawCommand{.kind = DrawKind::Text, .state = DrawState{.clip = run.clip},
+  commands_.push_back(DrawCommand{.kind = DrawKind::Text,
+                                  .state = DrawState{.clip = run.clip},
                                   .textRun = static_cast<std::uint32_t>(textRuns_.size())});
   textRuns_.push_back(std::move(run));
 }

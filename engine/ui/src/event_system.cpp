@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas_walk.hpp"
+#include "component_cast.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -21,7 +22,7 @@ std::vector<Ref<UiEventSystem>>& systems() {
 template <class Handler>
 bool handles(const SceneObject& object) {
   for (const auto& c : object.components()) {
-    if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    if (c->alive() && c->isActiveAndEnabled() && componentAs<Handler>(c.get())) return true;
   }
   return false;
 }
@@ -45,7 +46,7 @@ void execute(const Ref<SceneObject>& target, Call call) {
   for (const auto& c : object->components()) components.push_back(c.get());
   for (Component* c : components) {
     if (!c->alive() || !c->isActiveAndEnabled()) continue;
-    if (auto* handler = dynamic_cast<Handler*>(c)) call(*handler);
+    if (auto* handler = componentAs<Handler>(c)) call(*handler);
   }
 }
 
@@ -62,8 +63,7 @@ UiEventSystem* UiEventSystem::find(const World& world) {
 
 UiEventSystem& UiEventSystem::ensure(World& world) {
   if (UiEventSystem* existing = find(world)) return *existing;
-  SceneObject& object = world.createObject("UiEventSystem");
-  world.keepAlive(object);
+  SceneObject& object = world.createObjectInScene(world.keepAliveScene(), "UiEventSystem");
   return object.addComponent<UiEventSystem>();
 }
 
@@ -93,7 +93,7 @@ void UiEventSystem::setScreen(int width, int height) {
   setScreen(width, height, Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
 }
 
-SceneObject* UiEventSystem::raycast(Vec2 position) {
+SceneObject* UiEventSystem::raycast(const Vec2& position) {
   std::vector<Canvas*> canvases = layOutCanvases(world());
   std::vector<CanvasGraphic> graphics;
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
@@ -110,9 +110,9 @@ SceneObject* UiEventSystem::raycast(Vec2 position) {
   return nullptr;
 }
 
-bool UiEventSystem::isPointerOverUi(Vec2 position) { return raycast(position) != nullptr; }
+bool UiEventSystem::isPointerOverUi(const Vec2& position) { return raycast(position) != nullptr; }
 
-PointerEventData UiEventSystem::dataFor(const PointerState& state, Vec2 position, Vec2 delta,
+PointerEventData UiEventSystem::dataFor(const PointerState& state, const Vec2& position, const Vec2& delta,
                                         SceneObject* hit) const {
   PointerEventData data;
   data.position = position;
@@ -205,8 +205,8 @@ void UiEventSystem::release(const UiPointerEvent& event, bool allowClick) {
   PointerEventData data = dataFor(state, event.position, event.position - state.lastPosition, hit);
   data.pointerId = event.pointerId;
   // A click needs the release over the object that took the press.
-  const bool click = allowClick && state.eligibleForClick && state.press &&
-                     handlerFor<PointerClickHandler>(hit) == state.press.get();
+  const bool click =
+      allowClick && state.eligibleForClick && state.press && handlerFor<PointerClickHandler>(hit) == state.press.get();
   execute<PointerUpHandler>(state.press, [&](PointerUpHandler& h) { h.onPointerUp(data); });
   if (click) execute<PointerClickHandler>(state.press, [&](PointerClickHandler& h) { h.onPointerClick(data); });
   if (state.dragging) execute<EndDragHandler>(state.drag, [&](EndDragHandler& h) { h.onEndDrag(data); });

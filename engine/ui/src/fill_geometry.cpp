@@ -1,8 +1,9 @@
 #include "engine/ui/fill_geometry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <span>
 
 namespace engine::ui {
 namespace {
@@ -11,36 +12,44 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 int wrap(int origin, int count) { return origin >= 0 && origin < count ? origin : 0; }
 
-Vec2 rotate(Vec2 v, float degrees) {
+Vec2 rotate(const Vec2& v, float degrees) {
   const float c = std::cos(degrees * kDegrees);
   const float s = std::sin(degrees * kDegrees);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
+
+// A convex polygon of at most a few points: a square cut by two half-planes has at most six.
+struct Polygon {
+  std::array<Vec2, 8> points{};
+  std::size_t count = 0;
+  void add(const Vec2& p) { points[count++] = p; }
+};
 
 // Keeps the part of a convex polygon where side(p) >= 0, side being linear in p.
 template <class Side>
-std::vector<Vec2> clip(const std::vector<Vec2>& polygon, Side side) {
-  std::vector<Vec2> out;
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const Vec2 a = polygon[i];
-    const Vec2 b = polygon[(i + 1) % polygon.size()];
+Polygon clip(const Polygon& polygon, Side side) {
+  Polygon out;
+  for (std::size_t i = 0; i < polygon.count; ++i) {
+    const Vec2 a = polygon.points[i];
+    const Vec2 b = polygon.points[(i + 1) % polygon.count];
     const float sa = side(a);
     const float sb = side(b);
-    if (sa >= 0.0f) out.push_back(a);
-    if ((sa > 0.0f && sb < 0.0f) || (sa < 0.0f && sb > 0.0f)) out.push_back(a + (b - a) * (sa / (sa - sb)));
+    if (sa >= 0.0f) out.add(a);
+    if ((sa > 0.0f && sb < 0.0f) || (sa < 0.0f && sb > 0.0f)) out.add(a + (b - a) * (sa / (sa - sb)));
   }
   return out;
 }
 
 // The unit square's part inside the wedge from direction `start` turning `sweep` degrees (at most 180) round
 // `apex`, counter-clockwise for sense +1 and clockwise for -1.
-std::vector<Vec2> wedge(Vec2 apex, Vec2 start, float sweep, float sense) {
+Polygon wedge(const Vec2& apex, const Vec2& start, float sweep, float sense) {
   const Vec2 end = rotate(start, sense * sweep);
-  std::vector<Vec2> square = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-  square = clip(square, [&](Vec2 p) { return sense * cross(start, p - apex); });
-  return clip(square, [&](Vec2 p) { return sense * cross(p - apex, end); });
+  Polygon square;
+  for (const Vec2& corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) square.add(corner);
+  square = clip(square, [&](const Vec2& p) { return sense * cross(start, p - apex); });
+  return clip(square, [&](const Vec2& p) { return sense * cross(p - apex, end); });
 }
 
 struct Radial {
@@ -52,18 +61,20 @@ struct Radial {
 Radial radialFor(FillMethod method, int origin) {
   switch (method) {
     case FillMethod::Radial90: {
-      static const Radial corners[4] = {{{0, 0}, {0, 1}, 90}, {{0, 1}, {1, 0}, 90}, {{1, 1}, {0, -1}, 90},
-                                        {{1, 0}, {-1, 0}, 90}};
+      static const Radial corners[4] = {
+          {{0, 0}, {0, 1}, 90}, {{0, 1}, {1, 0}, 90}, {{1, 1}, {0, -1}, 90}, {{1, 0}, {-1, 0}, 90}};
       return corners[wrap(origin, 4)];
     }
     case FillMethod::Radial180: {
-      static const Radial edges[4] = {{{0.5f, 0}, {-1, 0}, 180}, {{0, 0.5f}, {0, 1}, 180},
-                                      {{0.5f, 1}, {1, 0}, 180}, {{1, 0.5f}, {0, -1}, 180}};
+      static const Radial edges[4] = {
+          {{0.5f, 0}, {-1, 0}, 180}, {{0, 0.5f}, {0, 1}, 180}, {{0.5f, 1}, {1, 0}, 180}, {{1, 0.5f}, {0, -1}, 180}};
       return edges[wrap(origin, 4)];
     }
     default: {
-      static const Radial centre[4] = {{{0.5f, 0.5f}, {0, -1}, 360}, {{0.5f, 0.5f}, {1, 0}, 360},
-                                       {{0.5f, 0.5f}, {0, 1}, 360}, {{0.5f, 0.5f}, {-1, 0}, 360}};
+      static const Radial centre[4] = {{{0.5f, 0.5f}, {0, -1}, 360},
+                                       {{0.5f, 0.5f}, {1, 0}, 360},
+                                       {{0.5f, 0.5f}, {0, 1}, 360},
+                                       {{0.5f, 0.5f}, {-1, 0}, 360}};
       return centre[wrap(origin, 4)];
     }
   }
@@ -112,16 +123,19 @@ void appendFill(UiMesh& mesh, const Rect& rect, const Vec4& uv, const Color& col
   if (!fill.clockwise && radial.range < 360.0f) start = rotate(start, -radial.range);
 
   // Wedges wider than 180 degrees are not convex: split them in two.
-  std::vector<std::vector<Vec2>> parts;
+  Polygon parts[2];
+  std::size_t partCount = 1;
   if (sweep <= 180.0f) {
-    parts.push_back(wedge(radial.apex, start, sweep, sense));
+    parts[0] = wedge(radial.apex, start, sweep, sense);
   } else {
-    parts.push_back(wedge(radial.apex, start, 180.0f, sense));
-    parts.push_back(wedge(radial.apex, rotate(start, sense * 180.0f), sweep - 180.0f, sense));
+    parts[0] = wedge(radial.apex, start, 180.0f, sense);
+    parts[1] = wedge(radial.apex, rotate(start, sense * 180.0f), sweep - 180.0f, sense);
+    partCount = 2;
   }
-  for (auto& part : parts) {
-    for (Vec2& p : part) p = rect.min() + p * rect.size();
-    mesh.addConvexPolygon(part, rect, uv, color);
+  for (std::size_t i = 0; i < partCount; ++i) {
+    Polygon& part = parts[i];
+    for (std::size_t k = 0; k < part.count; ++k) part.points[k] = rect.min() + part.points[k] * rect.size();
+    mesh.addConvexPolygon(std::span<const Vec2>(part.points.data(), part.count), rect, uv, color);
   }
 }
 

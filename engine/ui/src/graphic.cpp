@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.hpp"
 
+#include "component_cast.hpp"
+
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/canvas.hpp"
@@ -7,17 +9,17 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return findComponent<RectTransform>(sceneObject()); }
 
 Canvas* Graphic::canvas() const {
   Canvas* root = nullptr;
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    if (auto* c = t->sceneObject().getComponent<Canvas>()) root = c;
+    if (auto* c = findComponent<Canvas>(t->sceneObject())) root = c;
   }
   return root;
 }
 
-bool Graphic::raycast(Vec2 localPoint) const {
+bool Graphic::raycast(const Vec2& localPoint) const {
   const RectTransform* rt = rectTransform();
   return rt && rt->rect().contains(localPoint);
 }

@@ -20,16 +20,18 @@ void Image::buildMesh(UiMesh& mesh) const {
   if (!rt) return;
   const Rect r = rt->rect();
   if (type_ == ImageType::Filled) {
-    appendFill(mesh, r, sprite_.uv, color(),
-               FillSettings{.method = fillMethod_, .origin = fillOrigin_, .amount = fillAmount_,
-                            .clockwise = fillClockwise_});
+    appendFill(
+        mesh, r, sprite_.uv, color(),
+        FillSettings{.method = fillMethod_, .origin = fillOrigin_, .amount = fillAmount_, .clockwise = fillClockwise_});
   } else {
     mesh.addQuad(r, sprite_.uv, color());
   }
 }
 
 void Image::draw(GraphicDrawer& drawer) const {
-  UiMesh mesh;
+  // Reused between draws: the runtime draws on one thread, and the drawer copies what it is given.
+  static UiMesh mesh;
+  mesh.clear();
   buildMesh(mesh);
   if (!mesh.indices.empty()) drawer.addMesh(mesh, sprite_.texture, material());
 }

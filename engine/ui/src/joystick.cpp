@@ -59,7 +59,7 @@ void Joystick::onDrag(const PointerEventData& event) {
   if (RectTransform* h = handle_.get()) h->setAnchoredPosition(input_ * radius * handleRange_);
 }
 
-void Joystick::handleInput(float magnitude, Vec2 normalised, Vec2 /*radius*/) {
+void Joystick::handleInput(float magnitude, const Vec2& normalised, const Vec2& /*radius*/) {
   if (magnitude > deadZone_) {
     if (magnitude > 1.0f) input_ = normalised;
   } else {
@@ -91,7 +91,7 @@ float Joystick::snap(float value, AxisOptions axis) const {
 float Joystick::horizontal() const { return snapX_ ? snap(input_.x, AxisOptions::Horizontal) : input_.x; }
 float Joystick::vertical() const { return snapY_ ? snap(input_.y, AxisOptions::Vertical) : input_.y; }
 
-Vec2 Joystick::screenPointToAnchoredPosition(Vec2 screenPosition) const {
+Vec2 Joystick::screenPointToAnchoredPosition(const Vec2& screenPosition) const {
   const RectTransform* bg = background_.get();
   if (!bg) return Vec2(0.0f);
   const Transform* space = bg->transform().parent();

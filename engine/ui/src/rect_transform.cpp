@@ -1,18 +1,20 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include "component_cast.hpp"
+
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 
 namespace engine::ui {
 
 RectTransform& ensureRectTransform(SceneObject& object) {
-  if (auto* existing = object.getComponent<RectTransform>()) return *existing;
+  if (auto* existing = findComponent<RectTransform>(object)) return *existing;
   return object.addComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
   const Transform* parent = transform().parent();
-  return parent ? parent->sceneObject().getComponent<RectTransform>() : nullptr;
+  return parent ? findComponent<RectTransform>(parent->sceneObject()) : nullptr;
 }
 
 Rect RectTransform::parentRect() const {
@@ -20,14 +22,15 @@ Rect RectTransform::parentRect() const {
   return parent ? parent->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  const Vec2 size = (anchorMax_ - anchorMin_) * parentRect().size() + sizeDelta_;
+Rect RectTransform::rectIn(const Rect& parent) const {
+  const Vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
   const Vec2 origin = -pivot_ * size;
   return {origin.x, origin.y, size.x, size.y};
 }
 
-Vec2 RectTransform::referencePoint() const {
-  const Rect parent = parentRect();
+Rect RectTransform::rect() const { return rectIn(parentRect()); }
+
+Vec2 RectTransform::referencePointIn(const Rect& parent) const {
   const Vec2 anchorLow = parent.min() + anchorMin_ * parent.size();
   const Vec2 anchorHigh = parent.min() + anchorMax_ * parent.size();
   return anchorLow + pivot_ * (anchorHigh - anchorLow);
@@ -41,62 +44,67 @@ Vec2 RectTransform::anchoredPosition() const {
   return anchoredPosition_ + (Vec2(local.x, local.y) - lastWritten_);
 }
 
-Vec2 RectTransform::anchoredPositionFor(Vec2 parentLocalPoint) const { return parentLocalPoint - referencePoint(); }
+Vec2 RectTransform::anchoredPositionFor(const Vec2& parentLocalPoint) const {
+  return parentLocalPoint - referencePointIn(parentRect());
+}
 
 void RectTransform::adoptTransformMove() { anchoredPosition_ = anchoredPosition(); }
 
-void RectTransform::write(bool children) {
+void RectTransform::write(const Rect& parent, bool children) {
   Transform& t = transform();
   const Vec3 local = t.localPosition();
-  const Vec2 position = referencePoint() + anchoredPosition_;
+  const Vec2 position = referencePointIn(parent) + anchoredPosition_;
   // Unchanged positions are not written, so a settled layout leaves the Transform's world cache alone.
   if (local.x != position.x || local.y != position.y) t.setLocalPosition(Vec3(position, local.z));
   lastWritten_ = position;
-  const Transform* parent = t.parent();
-  lastParentId_ = parent ? parent->instanceId() : 0;
+  const Transform* parentTransform = t.parent();
+  lastParentId_ = parentTransform ? parentTransform->instanceId() : 0;
   laidOut_ = true;
   if (!children) return;
+  const Rect own = rectIn(parent);
   for (Transform* child : t.children()) {
-    if (auto* rt = child->sceneObject().getComponent<RectTransform>()) rt->layoutSubtree();
+    if (auto* rt = findComponent<RectTransform>(child->sceneObject())) rt->layoutSubtreeIn(own);
   }
 }
 
-void RectTransform::layoutSubtree() {
+void RectTransform::layoutSubtreeIn(const Rect& parent) {
   adoptTransformMove();
-  write(true);
+  write(parent, true);
 }
 
-void RectTransform::setAnchorMin(Vec2 value) {
+void RectTransform::layoutSubtree() { layoutSubtreeIn(parentRect()); }
+
+void RectTransform::setAnchorMin(const Vec2& value) {
   adoptTransformMove();
   anchorMin_ = value;
   write(true);
 }
 
-void RectTransform::setAnchorMax(Vec2 value) {
+void RectTransform::setAnchorMax(const Vec2& value) {
   adoptTransformMove();
   anchorMax_ = value;
   write(true);
 }
 
-void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+void RectTransform::setAnchors(const Vec2& min, const Vec2& max) {
   adoptTransformMove();
   anchorMin_ = min;
   anchorMax_ = max;
   write(true);
 }
 
-void RectTransform::setPivot(Vec2 value) {
+void RectTransform::setPivot(const Vec2& value) {
   adoptTransformMove();
   pivot_ = value;
   write(true);
 }
 
-void RectTransform::setAnchoredPosition(Vec2 value) {
+void RectTransform::setAnchoredPosition(const Vec2& value) {
   anchoredPosition_ = value;
   write(false);  // the own rectangle does not move in its own space, so children keep their places
 }
 
-void RectTransform::setSizeDelta(Vec2 value) {
+void RectTransform::setSizeDelta(const Vec2& value) {
   adoptTransformMove();
   sizeDelta_ = value;
   write(true);

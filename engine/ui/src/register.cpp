@@ -19,7 +19,8 @@ namespace engine {
 template <>
 struct EnumNames<ui::ScaleMode> {
   static constexpr std::array<std::pair<ui::ScaleMode, const char*>, 2> names{
-      {{ui::ScaleMode::ConstantPixelSize, "ConstantPixelSize"}, {ui::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}}};
+      {{ui::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+       {ui::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}}};
 };
 template <>
 struct EnumNames<ui::ScreenMatchMode> {
@@ -58,7 +59,8 @@ struct EnumNames<ui::TextAnchor> {
 template <>
 struct EnumNames<ui::AxisOptions> {
   static constexpr std::array<std::pair<ui::AxisOptions, const char*>, 3> names{
-      {{ui::AxisOptions::Both, "Both"}, {ui::AxisOptions::Horizontal, "Horizontal"},
+      {{ui::AxisOptions::Both, "Both"},
+       {ui::AxisOptions::Horizontal, "Horizontal"},
        {ui::AxisOptions::Vertical, "Vertical"}}};
 };
 

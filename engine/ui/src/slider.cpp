@@ -74,7 +74,7 @@ void Slider::updateVisuals() {
   }
 }
 
-void Slider::setFromPointer(Vec2 screenPosition) {
+void Slider::setFromPointer(const Vec2& screenPosition) {
   if (!interactable_ || !isActiveAndEnabled()) return;
   // The track is the fill's parent (the fill area); without a fill, the slider itself.
   RectTransform* track = fillRect_ ? fillRect_->parentRectTransform() : nullptr;

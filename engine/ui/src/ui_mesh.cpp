@@ -13,8 +13,7 @@ void UiMesh::addQuad(const Rect& rect, const Vec4& uv, const Color& color) {
   for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + i);
 }
 
-void UiMesh::addConvexPolygon(const std::vector<Vec2>& points, const Rect& frame, const Vec4& uv,
-                              const Color& color) {
+void UiMesh::addConvexPolygon(std::span<const Vec2> points, const Rect& frame, const Vec4& uv, const Color& color) {
   if (points.size() < 3) return;
   const auto base = static_cast<std::uint32_t>(vertices.size());
   for (const Vec2& p : points) {

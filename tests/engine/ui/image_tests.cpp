@@ -15,8 +15,8 @@ constexpr Vec4 kUv{0.0f, 0.0f, 1.0f, 1.0f};
 
 UiMesh fill(FillMethod method, float amount, int origin = 0, bool clockwise = true) {
   UiMesh mesh;
-  appendFill(mesh, kRect, kUv, Color::white(), {.method = method, .origin = origin, .amount = amount,
-                                                .clockwise = clockwise});
+  appendFill(mesh, kRect, kUv, Color::white(),
+             {.method = method, .origin = origin, .amount = amount, .clockwise = clockwise});
   return mesh;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Records what the drag handling hands to the input handling, as an extending joystick sees it.
 struct RecordingJoystick : Joystick {
-  void handleInput(float magnitude, Vec2 normalised, Vec2 radius) override {
+  void handleInput(float magnitude, const Vec2& normalised, const Vec2& radius) override {
     magnitudes.push_back(magnitude);
     directions.push_back(normalised);
     radii.push_back(radius);

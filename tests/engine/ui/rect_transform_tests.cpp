@@ -40,7 +40,13 @@ TEST_F(RectTransformTest, LayoutFollowsAnchorsPivotAndSizeDelta) {
       {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}, {190, 90}, {-80, -40, 80, 40}},
       {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {0, 0}, {-190, -90, 380, 180}},
       {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 30}, {0, -90}, {-200, 0, 400, 30}},
-      {"partial stretch, pivot upper left", {0.25f, 0.5f}, {0.75f, 1}, {0, 1}, {0, 0}, {0, 0}, {-100, 100},
+      {"partial stretch, pivot upper left",
+       {0.25f, 0.5f},
+       {0.75f, 1},
+       {0, 1},
+       {0, 0},
+       {0, 0},
+       {-100, 100},
        {0, -100, 200, 100}},
   };
   for (const LayoutCase& c : cases) {

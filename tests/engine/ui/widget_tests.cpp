@@ -113,9 +113,11 @@ TEST_F(WidgetTest, ButtonRunsPersistentListenersBeforeRunTimeOnes) {
   Button& button = makeRect("Buy", canvas).sceneObject().addComponent<Button>();
   Shop& shopA = world.createObject("ShopA").addComponent<Shop>();
   Shop& shopB = world.createObject("ShopB").addComponent<Shop>();
-  button.onClick().addListener(this, [] { calls().push_back("runtime 1"); }, 1);
+  button.onClick().addListener(
+      this, [] { calls().push_back("runtime 1"); }, 1);
   button.onClick().addPersistentListener({&shopA, "buy"});
-  button.onClick().addListener(this, [] { calls().push_back("runtime 2"); }, 2);
+  button.onClick().addListener(
+      this, [] { calls().push_back("runtime 2"); }, 2);
   button.onClick().addPersistentListener({&shopB, "buy"});
 
   button.press();

@@ -16,7 +16,7 @@ namespace engine::ui {
 
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortOrder() const { return sortOrder_; }
   void setSortOrder(int order) { sortOrder_ = order; }

@@ -16,7 +16,7 @@ namespace engine::ui {
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
  public:
   ScaleMode scaleMode() const { return scaleMode_; }
   void setScaleMode(ScaleMode mode);
@@ -25,7 +25,7 @@ class CanvasScaler : public Component {
   void setScaleFactor(float factor);
   // Screen pixels the layout was authored for; both above 0.
   Vec2 referenceResolution() const { return referenceResolution_; }
-  void setReferenceResolution(Vec2 resolution);
+  void setReferenceResolution(const Vec2& resolution);
   ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
   void setScreenMatchMode(ScreenMatchMode mode);
   // 0 matches the width, 1 the height; clamped to [0, 1].

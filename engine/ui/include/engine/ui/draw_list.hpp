@@ -16,8 +16,8 @@
 namespace engine::ui {
 
 struct DrawState {
-  std::string texture;   // empty: plain white
-  std::string material;  // empty: the default UI material
+  std::string texture;       // empty: plain white
+  std::string material;      // empty: the default UI material
   std::optional<Rect> clip;  // screen pixels; none: unclipped
   friend bool operator==(const DrawState&, const DrawState&) = default;
 };
@@ -38,10 +38,10 @@ enum class DrawKind { Triangles, Text };
 
 struct DrawCommand {
   DrawKind kind = DrawKind::Triangles;
-  DrawState state;                // triangles
-  std::uint32_t firstIndex = 0;   // triangles: into indices()
-  std::uint32_t indexCount = 0;   // triangles
-  std::uint32_t textRun = 0;      // text: into textRuns()
+  DrawState state;               // triangles
+  std::uint32_t firstIndex = 0;  // triangles: into indices()
+  std::uint32_t indexCount = 0;  // triangles
+  std::uint32_t textRun = 0;     // text: into textRuns()
 };
 
 class DrawList {

@@ -33,9 +33,9 @@ class UiEventSystem : public Component {
 
   void processPointer(const UiPointerEvent& event);
   // Whether a raycast target lies under a screen point: game code ignores touches that land on the UI.
-  bool isPointerOverUi(Vec2 position);
+  bool isPointerOverUi(const Vec2& position);
   // The object of the topmost raycast target under a screen point, or nullptr.
-  SceneObject* raycast(Vec2 position);
+  SceneObject* raycast(const Vec2& position);
   // Whether a pointer is down (pressed and not yet released).
   bool isPointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
 
@@ -59,7 +59,7 @@ class UiEventSystem : public Component {
   void down(const UiPointerEvent& event);
   void move(const UiPointerEvent& event);
   void release(const UiPointerEvent& event, bool allowClick);
-  PointerEventData dataFor(const PointerState& state, Vec2 position, Vec2 delta, SceneObject* hit) const;
+  PointerEventData dataFor(const PointerState& state, const Vec2& position, const Vec2& delta, SceneObject* hit) const;
 
   UiScreen screen_{};
   float dragThreshold_ = 10.0f;

@@ -43,7 +43,7 @@ class Graphic : public Component {
 
   virtual void draw(GraphicDrawer& drawer) const = 0;
   // Whether a point of the graphic's own space hits it; by default anywhere in its rectangle.
-  virtual bool raycast(Vec2 localPoint) const;
+  virtual bool raycast(const Vec2& localPoint) const;
 
   void onCreate() override;
 

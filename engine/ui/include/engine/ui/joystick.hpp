@@ -55,7 +55,7 @@ class Joystick : public Component, public PointerDownHandler, public DragHandler
 
   // The anchored position that puts the background's centre under a screen point (the background being a child of
   // the joystick's own rectangle).
-  Vec2 screenPointToAnchoredPosition(Vec2 screenPosition) const;
+  Vec2 screenPointToAnchoredPosition(const Vec2& screenPosition) const;
 
   // Set-up: absolute range and dead zone, centred pivots and anchors for background and handle, handle at rest,
   // background shown after the visible flag.
@@ -80,8 +80,8 @@ class Joystick : public Component, public PointerDownHandler, public DragHandler
  protected:
   // magnitude: the input's length; normalised: its direction (zero for a zero input); radius: the background's
   // radius in canvas units.
-  virtual void handleInput(float magnitude, Vec2 normalised, Vec2 radius);
-  void setInput(Vec2 input) { input_ = input; }
+  virtual void handleInput(float magnitude, const Vec2& normalised, const Vec2& radius);
+  void setInput(const Vec2& input) { input_ = input; }
   Canvas* canvas() const;
 
   float handleRange_ = 1.0f;

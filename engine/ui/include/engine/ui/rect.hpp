@@ -13,7 +13,7 @@ struct Rect {
   float width = 0.0f;
   float height = 0.0f;
 
-  static Rect fromMinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+  static Rect fromMinMax(const Vec2& min, const Vec2& max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
 
   Vec2 min() const { return {x, y}; }
   Vec2 max() const { return {x + width, y + height}; }
@@ -21,7 +21,7 @@ struct Rect {
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   // Lower and left edges inside, upper and right edges outside, so that two rectangles sharing an edge never
   // both contain a point of it.
-  bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool contains(const Vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   // The overlap of two rectangles; an empty overlap has zero width or height.
   Rect intersect(const Rect& other) const {
     const Vec2 lo = glm::max(min(), other.min());

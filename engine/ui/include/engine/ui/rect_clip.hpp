@@ -5,7 +5,7 @@
 
 namespace engine::ui {
 
-class RectClip : public Component {
+class RectClip final : public Component {
  public:
   void onCreate() override;
 

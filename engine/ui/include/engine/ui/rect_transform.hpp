@@ -26,22 +26,22 @@ namespace engine::ui {
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin() const { return anchorMin_; }
-  void setAnchorMin(Vec2 value);
+  void setAnchorMin(const Vec2& value);
   Vec2 anchorMax() const { return anchorMax_; }
-  void setAnchorMax(Vec2 value);
-  void setAnchors(Vec2 min, Vec2 max);
+  void setAnchorMax(const Vec2& value);
+  void setAnchors(const Vec2& min, const Vec2& max);
   // Where the element's own origin lies in its rectangle, 0..1 per axis.
   Vec2 pivot() const { return pivot_; }
-  void setPivot(Vec2 value);
+  void setPivot(const Vec2& value);
   // Offset of the pivot from the anchors' reference point, in the parent's units.
   Vec2 anchoredPosition() const;
-  void setAnchoredPosition(Vec2 value);
+  void setAnchoredPosition(const Vec2& value);
   // Size added to the span of the anchors: the whole size when both anchors coincide.
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void setSizeDelta(Vec2 value);
+  void setSizeDelta(const Vec2& value);
   // Sets sizeDelta on one axis so that the size becomes `size` with the current anchors.
   void setSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -56,7 +56,7 @@ class RectTransform : public Component {
   // The axis-aligned bounds of the world corners (x and y only).
   Rect worldRect() const;
   // The anchored position that puts the pivot at a point of the parent's space.
-  Vec2 anchoredPositionFor(Vec2 parentLocalPoint) const;
+  Vec2 anchoredPositionFor(const Vec2& parentLocalPoint) const;
   // The parent's RectTransform, or nullptr.
   RectTransform* parentRectTransform() const;
 
@@ -76,12 +76,15 @@ class RectTransform : public Component {
   }
 
  private:
-  // The layout's local position of the pivot, before anchoredPosition.
-  Vec2 referencePoint() const;
+  // The own rectangle and the layout's local position of the pivot (before anchoredPosition) in a parent rectangle.
+  Rect rectIn(const Rect& parent) const;
+  Vec2 referencePointIn(const Rect& parent) const;
   // Takes a move made through the Transform since the last layout into anchoredPosition_.
   void adoptTransformMove();
   // Writes the local position; with children, lays them out as well (this rectangle changed).
-  void write(bool children);
+  void write(const Rect& parent, bool children);
+  void write(bool children) { write(parentRect(), children); }
+  void layoutSubtreeIn(const Rect& parent);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -59,7 +59,7 @@ class Slider : public Component, public PointerDownHandler, public DragHandler {
   float constrain(float value) const;
   void set(float value, bool notify);
   void updateVisuals();
-  void setFromPointer(Vec2 screenPosition);
+  void setFromPointer(const Vec2& screenPosition);
 
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;

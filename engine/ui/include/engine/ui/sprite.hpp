@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 struct Sprite {
-  std::string texture;  // texture name; empty: plain white (the image's colour alone)
+  std::string texture;              // texture name; empty: plain white (the image's colour alone)
   Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 with v0 on the lower edge
 
   bool empty() const { return texture.empty(); }

@@ -2,6 +2,7 @@
 // UiMesh: coloured, textured triangles that a graphic builds in its own space before the renderer maps them to
 // screen pixels. Indices refer to the mesh's own vertices.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/color.hpp"
@@ -24,7 +25,7 @@ struct UiMesh {
   void addQuad(const Rect& rect, const Vec4& uv, const Color& color);
   // A convex polygon as a fan from its first point; uvs follow from where each point lies in `frame`, which maps
   // to the uv rectangle.
-  void addConvexPolygon(const std::vector<Vec2>& points, const Rect& frame, const Vec4& uv, const Color& color);
+  void addConvexPolygon(std::span<const Vec2> points, const Rect& frame, const Vec4& uv, const Color& color);
   void clear();
   std::size_t triangleCount() const { return indices.size() / 3; }
   // Sum of the triangles' areas (tests and diagnostics).
