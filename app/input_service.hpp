@@ -14,6 +14,13 @@ class InputService {
   InputService& operator=(const InputService&) = delete;
 
   engine::Input& input() { return input_; }
+  // Pointer changes go to both the game's input and the UI of the current world, so a finger on a button is
+  // seen by the button (and the game can ask whether it was over the UI). Positions: pixels, y up.
+  void pointerDown(int id, engine::Vec2 position);
+  void pointerMove(int id, engine::Vec2 position);
+  void pointerUp(int id, engine::Vec2 position);
+  // Screen size in pixels, for input and every canvas.
+  void setScreen(int width, int height);
   // The live one; null when no host runs.
   static InputService* current();
 

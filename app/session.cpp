@@ -12,6 +12,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
+#include "engine/ui/register.hpp"
 
 namespace app {
 namespace {
@@ -51,11 +52,14 @@ Session::Session(const Options& options, double firstFrameTime) {
     engine::random::seedFromEntropy();
   }
 
+  // Scene files may name any UI type, also those the code never mentions.
+  engine::ui::registerUiTypes();
   engine::WorldSettings settings;
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);
   world_->addService(&preferences_);
   world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
+  input_.setScreen(options.width, options.height);
   if (!world_->loadSceneNow(options.startScene)) error_ = "the first scene could not be loaded: " + world_->lastSceneError();
 }
 

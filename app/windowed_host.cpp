@@ -63,6 +63,7 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
   }
   host.font = engine::render::Font::loadDefault(true);
   if (host.font) host.renderer->uploadFont(*host.font);
+  engine::GraphicsService::instance().setFont(host.font ? &*host.font : nullptr);
   engine::GraphicsService::instance().setRenderer(host.renderer.get(), host.context->drawableWidth(),
                                                   host.context->drawableHeight(), host.context->framebuffer());
   engine::GraphicsService::instance().setOverlaySubmitter([&host](engine::render::Renderer& r, int, int) {
@@ -74,6 +75,7 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
 
 void closeGraphics(RenderingHost& host) {
   engine::GraphicsService::instance().setOverlaySubmitter({});
+  engine::GraphicsService::instance().setFont(nullptr);
   engine::GraphicsService::instance().setRenderer(nullptr, 0, 0);
   host.font.reset();
   host.renderer.reset();
@@ -89,16 +91,16 @@ bool pumpEvents(RenderingHost& host, InputService& input) {
       case EventType::QuitRequested: keepGoing = false; break;
       case EventType::Resized:
         engine::GraphicsService::instance().setOutputSize(e.width, e.height);
-        input.input().setScreenSize(engine::Vec2(static_cast<float>(e.width), static_cast<float>(e.height)));
+        input.setScreen(e.width, e.height);
         break;
       case EventType::FocusLost:
         input.input().releaseAll();
         engine::Application::pauseNotice().raise(true);
         break;
       case EventType::FocusGained: engine::Application::pauseNotice().raise(false); break;
-      case EventType::PointerDown: input.input().onPointerDown(e.pointerId, e.position); break;
-      case EventType::PointerMove: input.input().onPointerMove(e.pointerId, e.position); break;
-      case EventType::PointerUp: input.input().onPointerUp(e.pointerId, e.position); break;
+      case EventType::PointerDown: input.pointerDown(e.pointerId, e.position); break;
+      case EventType::PointerMove: input.pointerMove(e.pointerId, e.position); break;
+      case EventType::PointerUp: input.pointerUp(e.pointerId, e.position); break;
       case EventType::KeyDown:
         if (e.key == engine::platform::Key::Escape) keepGoing = false;
         if (e.key == engine::platform::Key::F11) host.context->setFullscreen(!host.context->fullscreen());
@@ -132,8 +134,7 @@ int runRendering(const Options& options, bool offscreen) {
       engine::Audio::install(engine::AudioDevice::open());
       engine::Haptics::install(std::make_unique<engine::SdlRumbleHapticsBackend>());
     }
-    input.input().setScreenSize(engine::Vec2(static_cast<float>(host.context->drawableWidth()),
-                                             static_cast<float>(host.context->drawableHeight())));
+    input.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
     session.world().addService(&engine::GraphicsService::instance());
     installStopSignals();
 

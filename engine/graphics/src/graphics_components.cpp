@@ -63,6 +63,7 @@ ENGINE_REGISTER_TYPE(LineRenderer, "LineRenderer", [](auto& t) {
   t.field("endColor", &LineRenderer::endColor);
 })
 ENGINE_REGISTER_TYPE(SpriteRenderer, "SpriteRenderer", [](auto& t) {
+  t.field("sprite", &SpriteRenderer::sprite);
   t.field("color", &SpriteRenderer::color);
   t.field("size", &SpriteRenderer::size);
   t.field("billboard", &SpriteRenderer::billboard);

@@ -5,7 +5,11 @@
 #include "engine/graphics/components.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/primitives.hpp"
+#include "engine/data/content.hpp"
+#include "engine/render/text.hpp"
+#include "engine/render/texture_data.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/ui_renderer.hpp"
 
 namespace engine {
 
@@ -22,7 +26,9 @@ void GraphicsService::setRenderer(render::Renderer* renderer, int width, int hei
   width_ = width;
   height_ = height;
   framebuffer_ = framebuffer;
-  meshCache_.clear();  // meshes belong to the renderer that made them
+  meshCache_.clear();  // meshes and textures belong to the renderer that made them
+  textures_.clear();
+  uiMaterials_.clear();
 }
 
 void GraphicsService::setOutputSize(int width, int height) {
@@ -112,6 +118,7 @@ void GraphicsService::render() {
   }
   for (SpriteRenderer* s : sprites_) {
     render::SpriteDraw sprite;
+    sprite.texture = textureNamed(s->sprite);
     sprite.world = s->transform().localToWorldMatrix();
     sprite.size = s->size;
     sprite.color = s->color;
@@ -119,8 +126,82 @@ void GraphicsService::render() {
     sprite.sortingOrder = s->sortingOrder;
     r.submitSprite(sprite);
   }
+  submitUi(r);
   if (overlay_) overlay_(r, width_, height_);
   r.endFrame();
+}
+
+render::TextureHandle GraphicsService::textureNamed(const std::string& name) {
+  if (name.empty() || !renderer_) return {};
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  std::optional<render::TextureData> data;
+  if (name == "circle") {
+    data = render::sprites::circle(128);
+  } else if (name == "rounded") {
+    data = render::sprites::roundedRect(128, 128, 24.0f);
+  } else if (name == "dot") {
+    data = render::sprites::softDot(128);
+  } else {
+    const auto file = contentDirectory() / "sprites" / (name + ".png");
+    data = render::loadImage(file.string());
+    if (!data) log::error("Sprite '" + name + "' not found (looked for " + file.string() + "); drawing it white");
+  }
+  const render::TextureHandle handle = data ? renderer_->createTexture(*data) : render::TextureHandle{};
+  textures_.emplace(name, handle);  // a missing sprite is reported once
+  return handle;
+}
+
+void GraphicsService::submitUi(render::Renderer& r) {
+  World* world = World::current();
+  if (!world) return;
+  const ui::DrawList list = ui::UiRenderer::buildDrawList(*world);
+  if (list.empty()) return;
+  const auto toRect = [](const ui::Rect& rect) { return render::UiRect{rect.x, rect.y, rect.width, rect.height}; };
+  render::UiDrawList out;
+  std::vector<render::UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const ui::DrawCommand& command : list.commands()) {
+    if (command.kind == ui::DrawKind::Text) {
+      if (!font_) continue;
+      const ui::TextRun& run = list.textRuns()[command.textRun];
+      render::TextStyle style;
+      style.pixelSize = run.pixelSize;
+      style.color = run.color;
+      style.horizontal = static_cast<render::HorizontalAlign>(ui::horizontalIndex(run.alignment));
+      style.vertical = static_cast<render::VerticalAlign>(ui::verticalIndex(run.alignment));
+      style.outlineWidth = run.outlineWidth;
+      style.outlineColor = run.outlineColor;
+      if (run.clip) style.clip = toRect(*run.clip);
+      render::appendText(out, *font_, run.text, toRect(run.rect), style);
+      continue;
+    }
+    // Triangles: re-base this command's indices onto its own vertex range.
+    vertices.clear();
+    indices.clear();
+    std::map<std::uint32_t, std::uint32_t> remap;
+    for (std::uint32_t i = 0; i < command.indexCount; ++i) {
+      const std::uint32_t source = list.indices()[command.firstIndex + i];
+      auto [it, inserted] = remap.emplace(source, static_cast<std::uint32_t>(vertices.size()));
+      if (inserted) {
+        const ui::UiVertex& v = list.vertices()[source];
+        vertices.push_back(render::UiVertex{v.position, v.uv, v.color});
+      }
+      indices.push_back(it->second);
+    }
+    render::UiDrawState state;
+    state.texture = textureNamed(command.state.texture);
+    if (command.state.clip) state.clip = toRect(*command.state.clip);
+    if (!command.state.material.empty()) {
+      auto it = uiMaterials_.find(command.state.material);
+      if (it == uiMaterials_.end()) {
+        auto made = render::Material::create(command.state.material);
+        it = uiMaterials_.emplace(command.state.material, made ? *made : render::Material()).first;
+      }
+      state.material = it->second;
+    }
+    out.addTriangles(vertices, indices, state);
+  }
+  r.submitUi(out);
 }
 
 }  // namespace engine

@@ -77,6 +77,7 @@ class LineRenderer : public Component {
 
 class SpriteRenderer : public Component {
  public:
+  std::string sprite;  // a texture name (see GraphicsService::textureNamed); empty: white
   Color color = Color::white();
   Vec2 size{1.0f, 1.0f};
   bool billboard = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/font.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/world.hpp"
 
@@ -35,6 +36,13 @@ class GraphicsService : public FrameService {
 
   void render() override;
 
+  // The UI pass: every canvas of the world is drawn over the 3D view, text with this font.
+  void setFont(const render::Font* font) { font_ = font; }
+  // A texture the UI and sprites can name. Names not registered are looked up once as content/sprites/<name>.png;
+  // "circle", "rounded" and "dot" are generated.
+  void registerTexture(const std::string& name, render::TextureHandle texture) { textures_[name] = texture; }
+  render::TextureHandle textureNamed(const std::string& name);
+
   // Registry (components call these).
   void add(Camera* c) { cameras_.push_back(c); }
   void remove(Camera* c) { std::erase(cameras_, c); }
@@ -50,6 +58,7 @@ class GraphicsService : public FrameService {
 
  private:
   render::MeshHandle meshFor(const MeshShape& shape);
+  void submitUi(render::Renderer& renderer);
 
   render::Renderer* renderer_ = nullptr;
   int width_ = 0;
@@ -63,6 +72,9 @@ class GraphicsService : public FrameService {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<Light*> lights_;
   std::map<std::string, render::MeshHandle> meshCache_;
+  std::map<std::string, render::TextureHandle> textures_;
+  std::map<std::string, render::Material> uiMaterials_;
+  const render::Font* font_ = nullptr;
 };
 
 }  // namespace engine
