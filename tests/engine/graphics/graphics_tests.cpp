@@ -45,12 +45,14 @@ TEST(GraphicsRegistry, EachMeshRendererHasItsOwnMaterialInstance) {
 // A scene built from components draws through the service: a red box in front of the camera, a blue UI image in
 // the lower-left corner.
 TEST(GraphicsScene, CameraMeshAndUiReachTheScreen) {
-  auto context = platform::GraphicsContext::createOffscreen(160, 240);
-  if (!context) GTEST_SKIP() << context.error;
+  // Kept for the life of the program: tearing GL down at exit unloads the driver, whose own allocations would
+  // then read as leaks of an unknown module.
+  static auto* context = new platform::ContextResult(platform::GraphicsContext::createOffscreen(160, 240));
+  if (!*context) GTEST_SKIP() << context->error;
   auto renderer = render::Renderer::create({.msaaSamples = 0});
   ASSERT_NE(renderer, nullptr);
   GraphicsService& service = GraphicsService::instance();
-  service.setRenderer(renderer.get(), 160, 240, context.context->framebuffer());
+  service.setRenderer(renderer.get(), 160, 240, context->context->framebuffer());
 
   World world;
   world.createEmptyScene();
