@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/data/content.hpp"
+#include "engine/anim/animation_service.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/haptics/haptics.hpp"
 #include "engine/log/log.hpp"
@@ -58,6 +59,7 @@ Session::Session(const Options& options, double firstFrameTime) {
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);
   world_->addService(&preferences_);
+  world_->addService(&engine::anim::AnimationService::instance());
   world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
   input_.setScreen(options.width, options.height);
   if (!world_->loadSceneNow(options.startScene)) error_ = "the first scene could not be loaded: " + world_->lastSceneError();
@@ -74,7 +76,10 @@ void Session::shutdown() {
 
 Session::~Session() {
   shutdown();
-  if (world_) world_->removeService(&preferences_);
+  if (world_) {
+    world_->removeService(&preferences_);
+    world_->removeService(&engine::anim::AnimationService::instance());
+  }
   world_.reset();
   engine::Preferences::save();
 }

@@ -120,15 +120,36 @@ void Assets::loadAllFromResources(const TypeInfo& type) {
 }
 
 DataAsset* Assets::findByName(const std::string& name, std::string& error) {
-  for (const auto& a : store().assets) {
-    if (a->name() == name) return a.get();
-  }
+  const auto byName = [&]() -> DataAsset* {
+    for (const auto& a : store().assets) {
+      if (a->name() == name) return a.get();
+    }
+    return nullptr;
+  };
+  if (DataAsset* found = byName()) return found;
+  // content/resources/<name>.json first, then any resource file (subfolders too) that declares the name.
+  std::vector<std::filesystem::path> candidates;
   const auto direct = contentDirectory() / "resources" / (name + ".json");
   std::error_code ec;
-  if (std::filesystem::exists(direct, ec)) {
-    if (DataAsset* a = loadResourceFile(direct, error)) {
-      if (a->name() == name) return a;
-    }
+  if (std::filesystem::exists(direct, ec)) candidates.push_back(direct);
+  for (const auto& file : resourceFiles()) {
+    if (file.stem() == name && file != direct) candidates.push_back(file);
+  }
+  for (const auto& file : resourceFiles()) {
+    if (file.stem() != name) candidates.push_back(file);
+  }
+  for (const auto& file : candidates) {
+    if (store().filesRead.count(file.lexically_normal().string())) continue;
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) continue;
+    const std::string declared = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                              : file.stem().string();
+    if (declared != name) continue;
+    std::string why;
+    if (DataAsset* a = loadResourceFile(file, why)) return a;
+    error = why;
+    return nullptr;
   }
   error = "no data asset named '" + name + "' in " + (contentDirectory() / "resources").string();
   return nullptr;

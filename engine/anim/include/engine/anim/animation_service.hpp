@@ -1,0 +1,33 @@
+#pragma once
+// AnimationService: the frame service that advances every active and enabled Animator once per frame, in the
+// animation phase, with the frame's game time (so the time scale applies and a paused game holds its poses).
+//
+// One per process, like the window: add it to the world the host runs
+// (world.addService(&AnimationService::instance())). Animators join it while active and enabled, in that
+// order, and leave it when disabled or destroyed.
+#include <cstddef>
+#include <vector>
+
+#include "engine/scene/object.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine::anim {
+
+class Animator;
+
+class AnimationService : public FrameService {
+ public:
+  static AnimationService& instance();
+
+  void animate(float frameTime) override;
+  std::size_t animatorCount() const { return animators_.size(); }
+
+  // Animators call these from their enable and disable hooks.
+  void add(Animator& animator);
+  void remove(Animator& animator);
+
+ private:
+  std::vector<Ref<Animator>> animators_;
+};
+
+}  // namespace engine::anim

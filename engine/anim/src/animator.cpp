@@ -1,0 +1,374 @@
+#include "engine/anim/animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compiled_controller.hpp"
+#include "controller_source_codec.hpp"
+#include "engine/anim/animation_service.hpp"
+#include "engine/log/log.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/scene/reflect.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace engine::anim {
+namespace {
+
+// A one-shot's way out is not authored as a transition; it fades like a default one.
+constexpr float kOneShotExitFade = 0.15f;
+
+Transform* findBelow(Transform& root, std::string_view name) {
+  for (Transform* child : root.children()) {
+    if (child->sceneObject().name() == name) return child;
+  }
+  for (Transform* child : root.children()) {
+    if (Transform* found = findBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+float periodOf(const detail::CompiledState& state) { return state.parameters.period; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// ControllerSource
+
+ControllerSource::ControllerSource(AnimatorController& asset) : asset_(&asset) {}
+
+ControllerSource::ControllerSource(const ControllerDefinition& definition, std::string label)
+    : inline_(detail::CompiledController::compile(definition, std::move(label))) {}
+
+const ControllerDefinition* ControllerSource::inlineDefinition() const {
+  return inline_ ? &inline_->definition() : nullptr;
+}
+
+std::shared_ptr<detail::CompiledController> ControllerSource::compiled() const {
+  if (AnimatorController* asset = asset_.get()) return asset->compiled();
+  return inline_;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Animator: queries and requests
+
+Animator::Animator() = default;
+
+Animator::~Animator() { AnimationService::instance().remove(*this); }
+
+void Animator::onEnable() { AnimationService::instance().add(*this); }
+void Animator::onDisable() { AnimationService::instance().remove(*this); }
+
+void Animator::warnOnce(const std::string& key, const std::string& text) const {
+  if (bound_ && !bound_->firstReport(key)) return;
+  log::warning("Animator on " + sceneObject().describe() + ": " + text);
+}
+
+bool Animator::ensureController() const {
+  std::shared_ptr<detail::CompiledController> compiled = controller.compiled();
+  if (compiled == bound_) {
+    if (!compiled && !warnedNoController_) {
+      warnedNoController_ = true;
+      log::warning("Animator on " + sceneObject().describe() + " has no controller: nothing is animated");
+    }
+    return compiled != nullptr;
+  }
+  bound_ = std::move(compiled);
+  layers_.clear();
+  booleans_.clear();
+  if (!bound_) return ensureController();  // reports the missing controller
+  for (const detail::CompiledLayer& layer : bound_->layers()) {
+    LayerRuntime runtime;
+    runtime.current = layer.entryState;
+    layers_.push_back(runtime);
+  }
+  for (const AnimationParameter& p : bound_->parameters()) booleans_.push_back(p.value ? 1 : 0);
+  return true;
+}
+
+void Animator::play(std::string_view stateName, int layer, float normalizedTime) {
+  if (!ensureController()) return;
+  if (layer < -1 || layer >= layerCount()) {
+    warnOnce("layer:" + std::to_string(layer), "no layer " + std::to_string(layer) + " in controller '" +
+                                                   bound_->label() + "' (playing '" + std::string(stateName) + "')");
+    return;
+  }
+  const int state = bound_->findState(stateName, layer);
+  if (state < 0) {
+    const std::string where = layer < 0 ? "" : " layer " + std::to_string(layer) + " of";
+    warnOnce("state:" + std::to_string(layer) + ":" + std::string(stateName),
+             "no state '" + std::string(stateName) + "' in" + where + " controller '" + bound_->label() + "'");
+    return;
+  }
+  LayerRuntime& runtime = layers_[static_cast<std::size_t>(bound_->states()[static_cast<std::size_t>(state)].layer)];
+  runtime.pending = state;
+  runtime.pendingTime = normalizedTime;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  if (!ensureController()) return;
+  const int index = bound_->findParameter(name);
+  if (index < 0) {
+    warnOnce("bool:" + std::string(name),
+             "no boolean '" + std::string(name) + "' in controller '" + bound_->label() + "'");
+    return;
+  }
+  booleans_[static_cast<std::size_t>(index)] = value ? 1 : 0;
+}
+
+bool Animator::getBool(std::string_view name) const {
+  if (!ensureController()) return false;
+  const int index = bound_->findParameter(name);
+  if (index < 0) {
+    warnOnce("bool:" + std::string(name),
+             "no boolean '" + std::string(name) + "' in controller '" + bound_->label() + "'");
+    return false;
+  }
+  return booleans_[static_cast<std::size_t>(index)] != 0;
+}
+
+int Animator::layerCount() const { return ensureController() ? static_cast<int>(layers_.size()) : 0; }
+
+std::string Animator::currentStateName(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const int state = layers_[static_cast<std::size_t>(layer)].current;
+  return state < 0 ? std::string() : bound_->states()[static_cast<std::size_t>(state)].name;
+}
+
+bool Animator::isInState(std::string_view name) const {
+  if (!ensureController()) return false;
+  for (std::size_t l = 0; l < layers_.size(); ++l) {
+    const int current = layers_[l].current;
+    if (current >= 0 && bound_->findState(name, static_cast<int>(l)) == current) return true;
+  }
+  return false;
+}
+
+float Animator::normalizedTime(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return 0.0f;
+  const LayerRuntime& runtime = layers_[static_cast<std::size_t>(layer)];
+  if (runtime.current < 0) return 0.0f;
+  return runtime.time / periodOf(bound_->states()[static_cast<std::size_t>(runtime.current)]);
+}
+
+bool Animator::isInTransition(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return false;
+  return layers_[static_cast<std::size_t>(layer)].fadeFrom >= 0;
+}
+
+void Animator::rebind() { bonesBound_ = false; }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Animator: the per-frame step
+
+void Animator::bindBones() {
+  bonesBound_ = true;
+  boundBones_ = 0;
+  std::string missing;
+  for (int b = 0; b < kBoneCount; ++b) {
+    const Bone bone = static_cast<Bone>(b);
+    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
+    bound = {};
+    if ((bound_->bones() & boneBit(bone)) == 0) continue;
+    Transform* found = findBelow(transform(), boneName(bone));
+    if (!found) {
+      if (bound_->firstReport(std::string("bone:") + boneName(bone))) {
+        missing += std::string(missing.empty() ? "" : ", ") + "'" + boneName(bone) + "'";
+      }
+      continue;
+    }
+    bound.transform = found;
+    bound.restRotation = found->localRotation();
+    bound.restPosition = found->localPosition();
+    boundBones_ |= boneBit(bone);
+  }
+  if (!missing.empty()) {
+    log::info("Animator on " + sceneObject().describe() + ": the rig has no " + missing + " (controller '" +
+              bound_->label() + "'); clips skip those bones");
+  }
+}
+
+void Animator::applyPlay(LayerRuntime& layer) const {
+  const int target = layer.pending;
+  const float normalized = layer.pendingTime;
+  layer.pending = -1;
+  layer.pendingTime = kDefaultTime;
+  const bool defaultTime = std::isinf(normalized) && normalized < 0.0f;
+  if (defaultTime && target == layer.current) return;
+  if (target != layer.current) layer.previous = layer.current;
+  layer.current = target;
+  layer.time = defaultTime ? 0.0f : normalized * periodOf(bound_->states()[static_cast<std::size_t>(target)]);
+  layer.fadeFrom = -1;
+}
+
+void Animator::startFade(LayerRuntime& layer, int target, float duration) const {
+  if (duration > 0.0f) {
+    layer.fadeFrom = layer.current;
+    layer.fadeFromTime = layer.time;
+    layer.fadeElapsed = 0.0f;
+    layer.fadeDuration = duration;
+  } else {
+    layer.fadeFrom = -1;
+  }
+  layer.previous = layer.current;
+  layer.current = target;
+  layer.time = 0.0f;
+}
+
+void Animator::advance(LayerRuntime& layer, float step) const {
+  const auto& states = bound_->states();
+  layer.time += step * states[static_cast<std::size_t>(layer.current)].speed;
+  if (layer.fadeFrom >= 0) {
+    layer.fadeFromTime += step * states[static_cast<std::size_t>(layer.fadeFrom)].speed;
+    layer.fadeElapsed += step;  // the fade ends after this frame's pose, which is its last blend (weight 1)
+  }
+}
+
+void Animator::followTransitions(int layerIndex, LayerRuntime& layer) const {
+  const detail::CompiledState& state = bound_->states()[static_cast<std::size_t>(layer.current)];
+  if (state.oneShot && layer.time >= periodOf(state)) {
+    int exit = state.exitState;
+    if (exit < 0) exit = layer.previous >= 0 && layer.previous != layer.current ? layer.previous : -1;
+    if (exit < 0) exit = bound_->layers()[static_cast<std::size_t>(layerIndex)].entryState;
+    if (exit != layer.current) {
+      startFade(layer, exit, kOneShotExitFade);
+      return;
+    }
+  }
+  if (layer.fadeFrom >= 0 && layer.fadeElapsed < layer.fadeDuration) return;
+  auto holds = [this](const detail::CompiledTransition& t) {
+    return std::all_of(t.conditions.begin(), t.conditions.end(), [this](const std::pair<int, bool>& c) {
+      return (booleans_[static_cast<std::size_t>(c.first)] != 0) == c.second;
+    });
+  };
+  for (const detail::CompiledTransition& t : bound_->layers()[static_cast<std::size_t>(layerIndex)].fromAny) {
+    if (t.to != layer.current && holds(t)) return startFade(layer, t.to, t.duration);
+  }
+  for (const detail::CompiledTransition& t : bound_->transitionsFrom(layer.current)) {
+    if (t.to != layer.current && holds(t)) return startFade(layer, t.to, t.duration);
+  }
+}
+
+void Animator::pose(const LayerRuntime& layer) {
+  const auto& states = bound_->states();
+  auto evaluate = [](const detail::CompiledState& s, float time) {
+    return evaluateClip(s.clip, s.parameters, s.oneShot ? std::min(time, periodOf(s)) : time);
+  };
+  const ClipPose to = evaluate(states[static_cast<std::size_t>(layer.current)], layer.time);
+  ClipPose from;
+  float weight = 1.0f;
+  if (layer.fadeFrom >= 0) {
+    from = evaluate(states[static_cast<std::size_t>(layer.fadeFrom)], layer.fadeFromTime);
+    weight = std::clamp(layer.fadeElapsed / layer.fadeDuration, 0.0f, 1.0f);
+  }
+  const BoneMask written = (to.bones | from.bones) & boundBones_;
+  for (int b = 0; b < kBoneCount; ++b) {
+    const Bone bone = static_cast<Bone>(b);
+    if ((written & boneBit(bone)) == 0) continue;
+    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
+    Transform* target = bound.transform.get();
+    if (!target) continue;  // destroyed with part of the rig
+    // A bone only one side names blends against its rest pose on the other.
+    const BoneOffset& a = from[bone];
+    const BoneOffset& c = to[bone];
+    Quat rotation = c.rotation;
+    Vec3 translation = c.translation;
+    if (weight < 1.0f) {
+      rotation = quaternion::slerp(a.rotation, c.rotation, weight);
+      translation = a.translation + (c.translation - a.translation) * weight;
+    }
+    target->setLocalRotation(bound.restRotation * rotation);
+    target->setLocalPosition(bound.restPosition + translation);
+  }
+}
+
+void Animator::update(float frameTime) {
+  if (!ensureController()) return;
+  if (!bonesBound_) bindBones();
+  const float step = frameTime * speed;
+  for (std::size_t l = 0; l < layers_.size(); ++l) {
+    LayerRuntime& layer = layers_[l];
+    if (layer.pending >= 0) applyPlay(layer);
+    if (layer.current < 0) continue;
+    advance(layer, step);
+    followTransitions(static_cast<int>(l), layer);
+    pose(layer);
+    if (layer.fadeFrom >= 0 && layer.fadeElapsed >= layer.fadeDuration) layer.fadeFrom = -1;
+  }
+}
+
+}  // namespace engine::anim
+
+// ---------------------------------------------------------------------------------------------------------------
+// Authored fields. Registered here, with the component, so that linking the animator registers them all.
+
+namespace engine {
+template <>
+struct EnumNames<anim::ClipKind> {
+  static constexpr std::array<std::pair<anim::ClipKind, const char*>, 8> names{{
+      {anim::ClipKind::None, "None"},
+      {anim::ClipKind::Idle, "Idle"},
+      {anim::ClipKind::Walk, "Walk"},
+      {anim::ClipKind::WalkRifle, "WalkRifle"},
+      {anim::ClipKind::Run, "Run"},
+      {anim::ClipKind::Carried, "Carried"},
+      {anim::ClipKind::BossWalk, "BossWalk"},
+      {anim::ClipKind::Jump, "Jump"},
+  }};
+};
+}  // namespace engine
+
+namespace engine::anim {
+
+ENGINE_REGISTER_TYPE(ClipParameters, "ClipParameters", [](auto& t) {
+  t.field("period", &ClipParameters::period);
+  t.field("amplitude", &ClipParameters::amplitude);
+  t.field("armAmplitude", &ClipParameters::armAmplitude);
+  t.field("armRaise", &ClipParameters::armRaise);
+  t.field("bob", &ClipParameters::bob);
+  t.field("lean", &ClipParameters::lean);
+  t.field("sway", &ClipParameters::sway);
+  t.field("height", &ClipParameters::height);
+})
+ENGINE_REGISTER_TYPE(AnimationParameter, "AnimationParameter", [](auto& t) {
+  t.field("name", &AnimationParameter::name);
+  t.field("value", &AnimationParameter::value);
+})
+ENGINE_REGISTER_TYPE(TransitionCondition, "TransitionCondition", [](auto& t) {
+  t.field("parameter", &TransitionCondition::parameter);
+  t.field("value", &TransitionCondition::value);
+})
+ENGINE_REGISTER_TYPE(AnimationTransition, "AnimationTransition", [](auto& t) {
+  t.field("from", &AnimationTransition::from);
+  t.field("to", &AnimationTransition::to);
+  t.field("conditions", &AnimationTransition::conditions);
+  t.field("duration", &AnimationTransition::duration);
+})
+ENGINE_REGISTER_TYPE(AnimationState, "AnimationState", [](auto& t) {
+  t.field("name", &AnimationState::name);
+  t.field("layer", &AnimationState::layer);
+  t.field("clip", &AnimationState::clip);
+  t.field("speed", &AnimationState::speed);
+  t.field("parameters", &AnimationState::parameters);
+  t.field("exitState", &AnimationState::exitState);
+})
+
+// The controller's fields, once for the inline table and once for the asset (which is a ControllerDefinition;
+// DataAsset is its first base, so the loader's object pointer is the asset's own).
+template <class T>
+void describeController(TypeBuilder<T>& t) {
+  t.field("layers", &ControllerDefinition::layers);
+  t.field("states", &ControllerDefinition::states);
+  t.field("transitions", &ControllerDefinition::transitions);
+  t.field("parameters", &ControllerDefinition::parameters);
+  t.field("entryState", &ControllerDefinition::entryState);
+}
+ENGINE_REGISTER_TYPE(ControllerDefinition, "ControllerDefinition",
+                     [](TypeBuilder<ControllerDefinition>& t) { describeController(t); })
+ENGINE_REGISTER_TYPE(AnimatorController, "AnimatorController",
+                     [](TypeBuilder<AnimatorController>& t) { describeController(t); })
+ENGINE_REGISTER_TYPE(Animator, "Animator", [](auto& t) {
+  t.field("controller", &Animator::controller);
+  t.field("speed", &Animator::speed);
+})
+
+}  // namespace engine::anim
