@@ -2,6 +2,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
+#include "frame_stats.hpp"
 #include "host.hpp"
 #include "session.hpp"
 
@@ -18,12 +19,16 @@ int runHeadless(const Options& options) {
   installStopSignals();
   // Without --frames a headless run is bounded anyway: ten minutes of game time.
   const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(600.0 / frameTime));
+  FrameTimer timer;
   for (std::uint64_t i = 0; i < frames; ++i) {
     session.input().input().beginFrame(static_cast<float>(frameTime));
+    timer.begin();
     session.world().tick(frameTime);
+    timer.end();
     if (engine::Application::quitRequested() || stopRequested()) break;
   }
   session.shutdown();
+  if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
   return 0;
 }
 
