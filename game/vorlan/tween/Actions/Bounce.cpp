@@ -20,36 +20,32 @@ Bounce::Bounce(engine::Transform& _target, const engine::Vec3& _value1, const en
 engine::Routine Bounce::Execute() { return Step(std::static_pointer_cast<Bounce>(shared_from_this())); }
 
 engine::Routine Bounce::Step(std::shared_ptr<Bounce> self) {
-  float t = 0.0f;
+  // The two phases run the same loop: start to value1, then, starting in the frame that writes value1, on to
+  // value2. Only the second one ends in the callback. The values are held by reference, as the operation's are
+  // read at every step.
+  struct Phase {
+    const engine::Vec3& from;
+    const engine::Vec3& to;
+    float duration;
+  };
+  const Phase phases[] = {Phase{self->startValue_, self->value1_, self->duration1_},
+                          Phase{self->value1_, self->value2_, self->duration2_}};
   if (self->delay_ > 0.0f) co_await engine::waitSeconds(self->delay_);
-  // Phase one: start to value1.
-  for (;;) {
-    engine::Transform* target = self->target_.get();
-    if (!target) co_return;
-    if (!(t < 1.0f)) {
-      target->setLocalScale(self->value1_);
-      break;
+  for (const Phase& phase : phases) {
+    float t = 0.0f;
+    for (;;) {
+      engine::Transform* target = self->target_.get();
+      if (!target) co_return;
+      if (!(t < 1.0f)) {
+        target->setLocalScale(phase.to);
+        break;
+      }
+      t = Advance(t, phase.duration);
+      target->setLocalScale(Lerp01(phase.from, phase.to, self->easeMethod()(t)));
+      co_await engine::nextFrame();
     }
-    t = Advance(t, self->duration1_);
-    const float k = Clamp01(self->easeMethod()(t));
-    target->setLocalScale(self->startValue_ + k * (self->value1_ - self->startValue_));
-    co_await engine::nextFrame();
   }
-  // Phase two, starting in the same frame: value1 to value2.
-  t = 0.0f;
-  for (;;) {
-    engine::Transform* target = self->target_.get();
-    if (!target) co_return;
-    if (!(t < 1.0f)) {
-      target->setLocalScale(self->value2_);
-      self->OnComplete();
-      co_return;
-    }
-    t = Advance(t, self->duration2_);
-    const float k = Clamp01(self->easeMethod()(t));
-    target->setLocalScale(self->value1_ + k * (self->value2_ - self->value1_));
-    co_await engine::nextFrame();
-  }
+  self->OnComplete();
 }
 
 }  // namespace VorlanLibrary::Core::Actions

@@ -15,21 +15,8 @@ Interpolation::Interpolation(float _startValue, float _endValue, float _duration
   OnComplete += std::move(_onComplete);
 }
 
-engine::Routine Interpolation::Execute() { return Step(std::static_pointer_cast<Interpolation>(shared_from_this())); }
-
-engine::Routine Interpolation::Step(std::shared_ptr<Interpolation> self) {
-  float t = 0.0f;
-  if (self->delay_ > 0.0f) co_await engine::waitSeconds(self->delay_);
-  for (;;) {
-    if (!(t < 1.0f)) {
-      self->OnComplete();
-      co_return;
-    }
-    t = Advance(t, self->duration_);
-    const float value = self->StepValue(self->easeMethod()(t));
-    if (self->callback) self->callback(value);
-    co_await engine::nextFrame();
-  }
+engine::Routine Interpolation::Execute() {
+  return RunSteps(std::static_pointer_cast<Interpolation>(shared_from_this()));
 }
 
 }  // namespace VorlanLibrary::Core::Actions

@@ -33,10 +33,18 @@ class Interpolation : public VorlanOperation, public IVorlanOperation {
   float delay() const { return delay_; }
 
   engine::Routine Execute() override;
-  float StepValue(float eased) const { return startValue_ + Clamp01(eased) * (endValue_ - startValue_); }
+  float StepValue(float eased) const { return Lerp01(startValue_, endValue_, eased); }
 
  private:
-  static engine::Routine Step(std::shared_ptr<Interpolation> self);
+  friend class VorlanOperation;  // RunSteps drives the hooks below
+  // It has no target to lose: it runs until it completes or is stopped.
+  bool HasTarget() const { return true; }
+  // The finishing frame passes no value.
+  void WriteEnd() {}
+  void WriteStep(float eased) {
+    const float value = StepValue(eased);
+    if (callback) callback(value);
+  }
 
   float startValue_;
   float endValue_;

@@ -4,44 +4,35 @@
 
 namespace VorlanLibrary::Core::Actions {
 
-Position::Position(engine::Transform& _target, const engine::Vec3& _endValue, float _duration, float _delay,
-                   std::optional<MathTools::BezierCurve> _bezierCurve, EaseMethod _easingMethod, Callback _onComplete,
-                   bool isAdd)
-    : VorlanOperation(std::move(_easingMethod)),
-      startValue_(_target.position()),
-      target_(_target),
-      endValue_(isAdd ? startValue_ + _endValue : _endValue),
-      duration_(_duration),
-      delay_(_delay),
+template <Space S>
+PositionOperation<S>::PositionOperation(engine::Transform& _target, const engine::Vec3& _endValue, float _duration,
+                                        float _delay, std::optional<MathTools::BezierCurve> _bezierCurve,
+                                        EaseMethod _easingMethod, Callback _onComplete, bool isAdd)
+    : TransformOperation(_target, InSpace<S>::position(_target), _endValue, _duration, _delay, std::move(_easingMethod),
+                         std::move(_onComplete)),
       bezierCurve_(std::move(_bezierCurve)) {
-  OnComplete += std::move(_onComplete);
+  if (isAdd) setEndValue(startValue() + _endValue);
 }
 
-engine::Routine Position::Execute() { return Step(std::static_pointer_cast<Position>(shared_from_this())); }
-
-engine::Vec3 Position::StepValue(float eased) const {
+template <Space S>
+engine::Vec3 PositionOperation<S>::StepValue(float eased) const {
+  const engine::Vec3 start = startValue();
   if (bezierCurve_) {
-    return MathTools::BezierCurve::QuadraticBezierCurves(startValue_, startValue_ + bezierCurve_->p0(),
-                                                         startValue_ + bezierCurve_->p1(), endValue_, eased);
+    // The one difference between the spaces: a local move on a curve stops at the end value, a world move
+    // follows the ease beyond it.
+    const float k = S == Space::Local ? Min1(eased) : eased;
+    return MathTools::BezierCurve::QuadraticBezierCurves(start, start + bezierCurve_->p0(), start + bezierCurve_->p1(),
+                                                         endValue(), k);
   }
-  return startValue_ + Clamp01(eased) * (endValue_ - startValue_);
+  return Lerp01(start, endValue(), eased);
 }
 
-engine::Routine Position::Step(std::shared_ptr<Position> self) {
-  float t = 0.0f;
-  if (self->delay_ > 0.0f) co_await engine::waitSeconds(self->delay_);
-  for (;;) {
-    engine::Transform* target = self->target_.get();
-    if (!target) co_return;  // destroyed: end quietly, no value, no callback
-    if (!(t < 1.0f)) {
-      target->setPosition(self->endValue_);
-      self->OnComplete();
-      co_return;
-    }
-    t = Advance(t, self->duration_);
-    target->setPosition(self->StepValue(self->easeMethod()(t)));
-    co_await engine::nextFrame();
-  }
+template <Space S>
+void PositionOperation<S>::Write(engine::Transform& target, const engine::Vec3& value) const {
+  InSpace<S>::setPosition(target, value);
 }
+
+template class PositionOperation<Space::Local>;
+template class PositionOperation<Space::World>;
 
 }  // namespace VorlanLibrary::Core::Actions

@@ -6,38 +6,25 @@
 
 namespace VorlanLibrary::Core::Actions {
 
-Rotation::Rotation(engine::Transform& _target, const engine::Quat& _endValue, float _duration, float _delay,
-                   EaseMethod _easingMethod, Callback _onComplete, bool isAdd)
-    : VorlanOperation(std::move(_easingMethod)),
-      startValue_(engine::quaternion::fromEuler(_target.eulerAngles())),
-      target_(_target),
-      endValue_(isAdd ? _endValue * startValue_ : _endValue),
-      duration_(_duration),
-      delay_(_delay) {
-  OnComplete += std::move(_onComplete);
+template <Space S>
+RotationOperation<S>::RotationOperation(engine::Transform& _target, const engine::Quat& _endValue, float _duration,
+                                        float _delay, EaseMethod _easingMethod, Callback _onComplete, bool isAdd)
+    : TransformOperation(_target, engine::quaternion::fromEuler(InSpace<S>::eulerAngles(_target)), _endValue, _duration,
+                         _delay, std::move(_easingMethod), std::move(_onComplete)) {
+  if (isAdd) setEndValue(_endValue * startValue());
 }
 
-engine::Routine Rotation::Execute() { return Step(std::static_pointer_cast<Rotation>(shared_from_this())); }
-
-engine::Quat Rotation::StepValue(float eased) const {
-  return engine::quaternion::lerp(startValue_, endValue_, Min1(eased));
+template <Space S>
+engine::Quat RotationOperation<S>::StepValue(float eased) const {
+  return engine::quaternion::lerp(startValue(), endValue(), Min1(eased));
 }
 
-engine::Routine Rotation::Step(std::shared_ptr<Rotation> self) {
-  float t = 0.0f;
-  if (self->delay_ > 0.0f) co_await engine::waitSeconds(self->delay_);
-  for (;;) {
-    engine::Transform* target = self->target_.get();
-    if (!target) co_return;  // destroyed: end quietly, no value, no callback
-    if (!(t < 1.0f)) {
-      target->setRotation(self->endValue_);
-      self->OnComplete();
-      co_return;
-    }
-    t = Advance(t, self->duration_);
-    target->setRotation(self->StepValue(self->easeMethod()(t)));
-    co_await engine::nextFrame();
-  }
+template <Space S>
+void RotationOperation<S>::Write(engine::Transform& target, const engine::Quat& value) const {
+  InSpace<S>::setRotation(target, value);
 }
+
+template class RotationOperation<Space::Local>;
+template class RotationOperation<Space::World>;
 
 }  // namespace VorlanLibrary::Core::Actions
