@@ -58,6 +58,8 @@ Session::Session(const Options& options, double firstFrameTime) {
   engine::WorldSettings settings;
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);
+  physics_ = std::make_unique<engine::PhysicsService>(*world_);
+  navigation_ = std::make_unique<engine::NavigationService>(*world_);
   world_->addService(&preferences_);
   world_->addService(&engine::anim::AnimationService::instance());
   world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
@@ -80,6 +82,8 @@ Session::~Session() {
     world_->removeService(&preferences_);
     world_->removeService(&engine::anim::AnimationService::instance());
   }
+  navigation_.reset();
+  physics_.reset();
   world_.reset();
   engine::Preferences::save();
 }

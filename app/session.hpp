@@ -4,6 +4,8 @@
 #include <string>
 
 #include "command_line.hpp"
+#include "engine/dynamics/physics_service.hpp"
+#include "engine/navigation/navigation_service.hpp"
 #include "input_service.hpp"
 #include "engine/scene/world.hpp"
 
@@ -33,6 +35,8 @@ class Session {
   std::string error_;
   InputService input_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::PhysicsService> physics_;
+  std::unique_ptr<engine::NavigationService> navigation_;
   PreferencesService preferences_;
   bool shutDown_ = false;
 };

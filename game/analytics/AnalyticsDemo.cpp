@@ -1,5 +1,7 @@
 #include "game/analytics/AnalyticsDemo.hpp"
 
+#include <string>
+
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/analytics/VorlanAnalytics.hpp"
@@ -18,7 +20,7 @@ void AnalyticsDemo::onStart() {
 }
 
 void AnalyticsDemo::RefreshLevel() {
-  if (LevelText) LevelText("Level " + std::to_string(level));
+  if (engine::ui::Text* label = LevelText.get()) label->setText("Level " + std::to_string(level));
 }
 
 void AnalyticsDemo::StartGame() { VorlanAnalytics::OnLevelStart(); }
@@ -35,4 +37,5 @@ ENGINE_REGISTER_TYPE(AnalyticsDemo, "AnalyticsDemo", [](auto& t) {
   t.field("StartButton", &AnalyticsDemo::StartButton);
   t.field("WinButton", &AnalyticsDemo::WinButton);
   t.field("FailButton", &AnalyticsDemo::FailButton);
+  t.field("LevelText", &AnalyticsDemo::LevelText);
 })

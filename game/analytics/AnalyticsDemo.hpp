@@ -1,12 +1,10 @@
 #pragma once
 // AnalyticsDemo: the template's test panel for the analytics facade. Its buttons call StartGame and FinishGame;
 // it keeps its own level number under "level" (1 on first use, plus one per won demo level) and shows it.
-#include <functional>
-#include <string>
-
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/text.hpp"
 
 class AnalyticsDemo : public engine::Component {
  public:
@@ -14,8 +12,8 @@ class AnalyticsDemo : public engine::Component {
   engine::Ref<engine::SceneObject> StartButton;
   engine::Ref<engine::SceneObject> WinButton;
   engine::Ref<engine::SceneObject> FailButton;
-  // Writes the level label. Stands in for a UI text reference until the UI module has one.
-  std::function<void(const std::string&)> LevelText;
+  // Authored: the label that shows the level (nothing is shown while it is unset).
+  engine::Ref<engine::ui::Text> LevelText;
 
   void onStart() override;
 

@@ -1,5 +1,7 @@
 #include "game/progression/ScoreManager.hpp"
 
+#include <string>
+
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/core/PreferenceKeys.hpp"
@@ -18,10 +20,11 @@ void ScoreManager::AddMoney(int money) {
 }
 
 void ScoreManager::showTotal() {
-  if (scoreText) scoreText(std::to_string(totalMoney));
+  if (engine::ui::Text* label = scoreText.get()) label->setText(std::to_string(totalMoney));
 }
 
 ENGINE_REGISTER_TYPE(ScoreManager, "ScoreManager", [](auto& t) {
   ScoreManager::describeSingletonFields(t);
   t.field("totalMoney", &ScoreManager::totalMoney);
+  t.field("scoreText", &ScoreManager::scoreText);
 })

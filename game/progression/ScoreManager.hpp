@@ -6,9 +6,8 @@
 // Unlike the other scene singletons it never registers itself: its on-creation hook is deliberately empty, so
 // it is never destroyed as a duplicate nor kept across loads, and Instance() finds it by the scene search of
 // the first read.
-#include <functional>
-#include <string>
-
+#include "engine/scene/object.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/Singleton.hpp"
 
 class ScoreManager : public Singleton<ScoreManager> {
@@ -22,8 +21,8 @@ class ScoreManager : public Singleton<ScoreManager> {
   void AddMoney(int money);
 
   int totalMoney = 0;
-  // Writes the label. Stands in for a UI text reference until the UI module has one.
-  std::function<void(const std::string&)> scoreText;
+  // Authored: the label that shows the total (nothing is shown while it is unset).
+  engine::Ref<engine::ui::Text> scoreText;
 
  private:
   void showTotal();

@@ -8,6 +8,7 @@
 #include "../core/spine_fixture.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
+#include "engine/ui/text.hpp"
 #include "game/analytics/AnalyticsDemo.hpp"
 #include "game/analytics/AnalyticsServices.hpp"
 #include "game/analytics/RecordingAnalyticsBackends.hpp"
@@ -272,17 +273,18 @@ TEST_F(Analytics, AdvertEventsFollowThePlacementRules) {
 }
 
 TEST_F(Analytics, TheDemoPanelKeepsItsOwnLevelAndCountsOnlyWins) {
-  std::string label;
   AnalyticsDemo& demo = world.createObject("Demo").addComponent<AnalyticsDemo>();
-  demo.LevelText = [&label](const std::string& text) { label = text; };
+  engine::ui::Text& text = world.createObject("LevelLabel").addComponent<engine::ui::Text>();
+  demo.LevelText = &text;
+  const auto label = [&text] { return text.text(); };
   runFrames(1);
-  EXPECT_EQ(label, "Level 1");
+  EXPECT_EQ(label(), "Level 1");
   EXPECT_EQ(Preferences::getInt("level"), 1);
   demo.StartGame();
   demo.FinishGame(false);
-  EXPECT_EQ(label, "Level 1");
+  EXPECT_EQ(label(), "Level 1");
   demo.FinishGame(true);
-  EXPECT_EQ(label, "Level 2");
+  EXPECT_EQ(label(), "Level 2");
   EXPECT_EQ(Preferences::getInt("level"), 2);
   EXPECT_EQ(journal->calls.front(), "game.progression Start 1");
 }
