@@ -1,0 +1,17 @@
+#include "game/crowd/BodyMaterial.hpp"
+
+#include "engine/graphics/components.hpp"
+#include "engine/render/material.hpp"
+#include "engine/scene/reflect.hpp"
+
+void BodyMaterial::applyTo(engine::MeshRenderer& renderer) const {
+  engine::render::Material& material = renderer.material();
+  // An unknown shader name is reported by the lookup; the renderer keeps the shader it had.
+  if (auto named = engine::render::Material::create(shader)) material.setShader(named->shader());
+  material.setColor(color);
+}
+
+ENGINE_REGISTER_TYPE(BodyMaterial, "BodyMaterial", [](auto& t) {
+  t.field("shader", &BodyMaterial::shader);
+  t.field("color", &BodyMaterial::color);
+})

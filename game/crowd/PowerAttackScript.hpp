@@ -1,0 +1,20 @@
+#pragma once
+// PowerAttackScript: the power bar on screen, on the object tagged "CharacterBody". Each IncreasePower() adds one
+// unit; the bar's fill amount is the units gathered over `bossPower` (the image clamps it to [0, 1]).
+#include "engine/scene/component.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine::ui {
+class Image;
+}
+
+class PowerAttackScript : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Image> powerBar;
+  // The units that fill the bar completely; authored.
+  float bossPower = 10.0f;
+  // Units gathered so far.
+  float playerPower = 0.0f;
+
+  void IncreasePower();
+};
