@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
+#include "autoplay.hpp"
 #include "frame_stats.hpp"
 #include "host.hpp"
 #include "session.hpp"
@@ -20,14 +22,21 @@ int runHeadless(const Options& options) {
   // Without --frames a headless run is bounded anyway: ten minutes of game time.
   const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(600.0 / frameTime));
   FrameTimer timer;
+  std::optional<AutoplayDriver> autoplay;
+  if (options.autoplay) autoplay.emplace(session.input(), options.width, options.height);
+  // A progress line every ten seconds of game time.
+  const auto reportEvery = static_cast<std::uint64_t>(10.0 / frameTime);
   for (std::uint64_t i = 0; i < frames; ++i) {
     session.input().input().beginFrame(static_cast<float>(frameTime));
+    if (autoplay) autoplay->beforeTick(session.world());
     timer.begin();
     session.world().tick(frameTime);
     timer.end();
+    if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
     if (engine::Application::quitRequested() || stopRequested()) break;
   }
   session.shutdown();
+  if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/render/font.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/application.hpp"
+#include "autoplay.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
 #include "session.hpp"
@@ -138,6 +139,8 @@ int runRendering(const Options& options, bool offscreen) {
     session.world().addService(&engine::GraphicsService::instance());
     installStopSignals();
 
+    std::optional<AutoplayDriver> autoplay;
+    if (options.autoplay) autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight());
     double last = engine::platform::platformTimeSeconds();
     for (std::uint64_t frame = 1;; ++frame) {
       const double frameStart = engine::platform::platformTimeSeconds();
@@ -145,7 +148,9 @@ int runRendering(const Options& options, bool offscreen) {
       last = frameStart;
       input.input().beginFrame(static_cast<float>(dt));
       const bool keepGoing = pumpEvents(host, input);
+      if (autoplay) autoplay->beforeTick(session.world());
       session.world().tick(dt);
+      if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
       if (options.screenshotFile && frame == options.screenshotFrame) {
         if (!host.renderer->saveScreenshot(*options.screenshotFile)) {
           std::fprintf(stderr, "tendrils: could not write the screenshot '%s'\n", options.screenshotFile->c_str());
@@ -166,6 +171,7 @@ int runRendering(const Options& options, bool offscreen) {
         if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
       }
     }
+    if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
     session.world().removeService(&engine::GraphicsService::instance());
     session.shutdown();
   }

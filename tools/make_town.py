@@ -32,7 +32,7 @@ def nav(kind):
 
 
 def building(rng, x, z, w, d):
-    h = rng.choice([4, 5, 6, 8, 9, 11, 14])
+    h = rng.choice([2.5, 3, 3.5, 4, 5, 6])
     color = rng.choice(PALETTE)
     children = [{"name": "Roof", "position": [0, h / 2 + 0.15, 0],
                  "components": [mesh("box", [w + 0.4, 0.3, d + 0.4], rng.choice(ROOF))]}]

@@ -25,6 +25,11 @@ render::Material& MeshRenderer::material() {
   return material_;
 }
 
+Color MeshRenderer::tweenColor() const {
+  // Before the instance exists the colour it will be made with is the one drawn.
+  return materialReady_ ? material_.color() : color;
+}
+
 void MeshRenderer::setMaterial(const render::Material& material) {
   material_ = material;
   materialReady_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/components.hpp"
+#include "engine/graphics/ui_material.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/data/content.hpp"
@@ -122,6 +123,7 @@ void GraphicsService::render() {
     sprite.world = s->transform().localToWorldMatrix();
     sprite.size = s->size;
     sprite.color = s->color;
+    sprite.material = s->material;
     sprite.billboard = s->billboard;
     sprite.sortingOrder = s->sortingOrder;
     r.submitSprite(sprite);
@@ -191,11 +193,13 @@ void GraphicsService::submitUi(render::Renderer& r) {
     render::UiDrawState state;
     state.texture = textureNamed(command.state.texture);
     if (command.state.clip) state.clip = toRect(*command.state.clip);
-    if (!command.state.material.empty()) {
+    if (command.state.materialProperties) {
+      // A graphic's own values: its own material, built for this frame's draw.
+      state.material = graphicMaterial(command.state.material, command.state.materialProperties.get());
+    } else if (!command.state.material.empty()) {
       auto it = uiMaterials_.find(command.state.material);
       if (it == uiMaterials_.end()) {
-        auto made = render::Material::create(command.state.material);
-        it = uiMaterials_.emplace(command.state.material, made ? *made : render::Material()).first;
+        it = uiMaterials_.emplace(command.state.material, graphicMaterial(command.state.material, nullptr)).first;
       }
       state.material = it->second;
     }

@@ -19,13 +19,17 @@ class ScreenDrawer final : public GraphicDrawer {
     toScreen_ = graphic.transform().localToWorldMatrix();
     scale_ = std::abs(graphic.transform().lossyScale().y);
     clip_ = clip;
+    materialProperties_ = graphic.sharedMaterialProperties();
   }
 
   void addMesh(const UiMesh& mesh, std::string_view texture, std::string_view material) override {
     vertices_ = mesh.vertices;
     for (UiVertex& v : vertices_) v.position = Vec2(toScreen_ * Vec4(v.position, 0.0f, 1.0f));
     list_.addTriangles(vertices_, mesh.indices,
-                       DrawState{.texture = std::string(texture), .material = std::string(material), .clip = clip_});
+                       DrawState{.texture = std::string(texture),
+                                 .material = std::string(material),
+                                 .clip = clip_,
+                                 .materialProperties = materialProperties_});
   }
 
   void addText(const TextRun& run, const Rect& localRect) override {
@@ -50,6 +54,7 @@ class ScreenDrawer final : public GraphicDrawer {
   Mat4 toScreen_{1.0f};
   float scale_ = 1.0f;
   std::optional<Rect> clip_;
+  std::shared_ptr<const MaterialProperties> materialProperties_;
   std::vector<UiVertex> vertices_;
 };
 

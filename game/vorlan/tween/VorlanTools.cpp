@@ -3,12 +3,23 @@
 #include <memory>
 #include <utility>
 
+#include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/vorlan/tween/Actions/Bounce.hpp"
+#include "game/vorlan/tween/Actions/ColorImageUI.hpp"
+#include "game/vorlan/tween/Actions/ColorMaterial.hpp"
+#include "game/vorlan/tween/Actions/FillImageUI.hpp"
+#include "game/vorlan/tween/Actions/GradientCreator.hpp"
+#include "game/vorlan/tween/Actions/GradientUI.hpp"
 #include "game/vorlan/tween/Actions/Interpolation.hpp"
 #include "game/vorlan/tween/Actions/Position.hpp"
+#include "game/vorlan/tween/Actions/PositionUI.hpp"
 #include "game/vorlan/tween/Actions/Rotation.hpp"
+#include "game/vorlan/tween/Actions/RotationUI.hpp"
 #include "game/vorlan/tween/Actions/Scale.hpp"
 #include "game/vorlan/tween/Actions/Shaking.hpp"
 #include "game/vorlan/tween/Actions/ShakingUI.hpp"
@@ -39,6 +50,49 @@ engine::RoutineHandle launchFrom(const Value& startValue, Args&&... args) {
 }
 
 engine::Quat euler(const engine::Vec3& degrees) { return engine::quaternion::fromEuler(degrees); }
+
+constexpr const char* kNotUiElement = "Le composant n'est pas un élément d'UI";
+constexpr const char* kNotImage = "Le composant n'est pas une image";
+
+// The UI element's layout on target, or null after logging the refusal.
+engine::ui::RectTransform* uiElementOf(const engine::Transform& target) {
+  auto* element = target.getComponent<engine::ui::RectTransform>();
+  if (!element) engine::log::error(kNotUiElement);
+  return element;
+}
+
+engine::ui::Image* imageOf(const engine::Transform& target) {
+  auto* image = target.getComponent<engine::ui::Image>();
+  if (!image) engine::log::error(kNotImage);
+  return image;
+}
+
+engine::Color withAlpha(engine::Color color, float alpha) {
+  color.a = alpha;
+  return color;
+}
+
+// Builds a ColorImageUI on the first coloured target found (image, sprite renderer, text label) with the given
+// end colour, or on none; endFor maps the target's colour now to the end colour.
+template <class EndFor>
+std::shared_ptr<Actions::ColorImageUI> colorImageOperation(const engine::Transform& target, EndFor endFor,
+                                                           float duration, float delay,
+                                                           VorlanOperation::EaseMethod ease, Callback onComplete) {
+  if (auto* image = target.getComponent<engine::ui::Image>()) {
+    return std::make_shared<Actions::ColorImageUI>(*image, endFor(image->color()), duration, delay, std::move(ease),
+                                                   std::move(onComplete));
+  }
+  if (auto* sprite = target.getComponent<engine::SpriteRenderer>()) {
+    return std::make_shared<Actions::ColorImageUI>(*sprite, endFor(sprite->color), duration, delay, std::move(ease),
+                                                   std::move(onComplete));
+  }
+  if (auto* text = target.getComponent<engine::ui::Text>()) {
+    return std::make_shared<Actions::ColorImageUI>(*text, endFor(text->color()), duration, delay, std::move(ease),
+                                                   std::move(onComplete));
+  }
+  engine::log::error(kNotImage);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -244,6 +298,148 @@ engine::RoutineHandle VorlanTools::ShakingUI(engine::Transform& target, float in
                                              Callback onComplete) {
   return launch<Actions::ShakingUI>(target, intensity, nbrOfShake, totalDuration, delay, std::move(_easeMethod),
                                     std::move(onComplete));
+}
+
+// ---- UI elements ----
+
+engine::RoutineHandle VorlanTools::PositionUI(engine::Transform& target, const engine::Vec2& endValue, float duration,
+                                              float delay, EaseMethod _easeMethod, Callback onComplete) {
+  engine::ui::RectTransform* element = uiElementOf(target);
+  if (!element) return {};
+  return launch<Actions::PositionUI>(*element, endValue, duration, delay, std::move(_easeMethod),
+                                     std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::PositionUI(engine::Transform& target, const engine::Vec2& startValue,
+                                              const engine::Vec2& endValue, float duration, float delay,
+                                              EaseMethod _easeMethod, Callback onComplete) {
+  engine::ui::RectTransform* element = uiElementOf(target);
+  if (!element) return {};
+  return launchFrom<Actions::PositionUI>(startValue, *element, endValue, duration, delay, std::move(_easeMethod),
+                                         std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::PositionAddUI(engine::Transform& target, const engine::Vec3& endValue,
+                                                 float duration, float delay, EaseMethod _easeMethod,
+                                                 Callback onComplete) {
+  engine::ui::RectTransform* element = uiElementOf(target);
+  if (!element) return {};
+  return launch<Actions::PositionUI>(*element, engine::Vec2(endValue.x, endValue.y), duration, delay,
+                                     std::move(_easeMethod), std::move(onComplete), /*isAdd=*/true);
+}
+
+engine::RoutineHandle VorlanTools::EulerUI(engine::Transform& target, float endValue, float duration, float delay,
+                                           EaseMethod _easeMethod, Callback onComplete) {
+  if (!uiElementOf(target)) return {};
+  return launch<Actions::RotationUI>(target, endValue, duration, delay, std::move(_easeMethod), std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::EulerUI(engine::Transform& target, float startValue, float endValue, float duration,
+                                           float delay, EaseMethod _easeMethod, Callback onComplete) {
+  if (!uiElementOf(target)) return {};
+  return launchFrom<Actions::RotationUI>(euler(engine::Vec3(0.0f, 0.0f, startValue)), target, endValue, duration, delay,
+                                         std::move(_easeMethod), std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::EulerAddUI(engine::Transform& target, float endValue, float duration, float delay,
+                                              EaseMethod _easeMethod, Callback onComplete) {
+  if (!uiElementOf(target)) return {};
+  return launch<Actions::RotationUI>(target, endValue, duration, delay, std::move(_easeMethod), std::move(onComplete),
+                                     /*isAdd=*/true);
+}
+
+// ---- Material colour ----
+
+engine::RoutineHandle VorlanTools::OpacityMaterial(engine::Transform& target, float opacity, float duration,
+                                                   float delay, EaseMethod _easeMethod, Callback onComplete) {
+  // The colour the operation will read as its start, with the new alpha: r, g and b stay. Without a renderer the
+  // operation reports it and ends at once, so the end does not matter.
+  auto* renderer = target.getComponent<engine::MeshRenderer>();
+  const engine::Color now = renderer ? renderer->material().color() : engine::Color::white();
+  return launch<Actions::ColorMaterial>(target, withAlpha(now, opacity), duration, delay, std::move(_easeMethod),
+                                        std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::ColorMaterial(engine::Transform& target, const engine::Color& endValue,
+                                                 float duration, float delay, EaseMethod _easeMethod,
+                                                 Callback onComplete) {
+  return launch<Actions::ColorMaterial>(target, endValue, duration, delay, std::move(_easeMethod),
+                                        std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::ColorMaterial(engine::Transform& target, const engine::Color& startValue,
+                                                 const engine::Color& endValue, float totalDuration, float delay,
+                                                 EaseMethod _easeMethod, Callback onComplete) {
+  return launchFrom<Actions::ColorMaterial>(startValue, target, endValue, totalDuration, delay, std::move(_easeMethod),
+                                            std::move(onComplete));
+}
+
+// ---- Image, sprite and text colour ----
+
+engine::RoutineHandle VorlanTools::OpacityImageUI(engine::Transform& target, float opacity, float duration, float delay,
+                                                  EaseMethod _easeMethod, Callback onComplete) {
+  auto operation = colorImageOperation(
+      target, [opacity](const engine::Color& now) { return withAlpha(now, opacity); }, duration, delay,
+      std::move(_easeMethod), std::move(onComplete));
+  if (!operation) return {};
+  return start(operation);
+}
+
+engine::RoutineHandle VorlanTools::ColorImageUI(engine::Transform& target, const engine::Color& endValue,
+                                                float duration, float delay, EaseMethod _easeMethod,
+                                                Callback onComplete) {
+  auto operation = colorImageOperation(
+      target, [&endValue](const engine::Color&) { return endValue; }, duration, delay, std::move(_easeMethod),
+      std::move(onComplete));
+  if (!operation) return {};
+  return start(operation);
+}
+
+engine::RoutineHandle VorlanTools::ColorImageUI(engine::Transform& target, const engine::Color& startValue,
+                                                const engine::Color& endValue, float duration, float delay,
+                                                EaseMethod _easeMethod, Callback onComplete) {
+  auto operation = colorImageOperation(
+      target, [&endValue](const engine::Color&) { return endValue; }, duration, delay, std::move(_easeMethod),
+      std::move(onComplete));
+  if (!operation) return {};
+  operation->setStartValue(startValue);
+  return start(operation);
+}
+
+// ---- Gradients ----
+
+engine::RoutineHandle VorlanTools::GradientImageUI(engine::Transform& target, const engine::Gradient& gradient,
+                                                   float delay, Callback onComplete,
+                                                   Actions::GradientType gradientType) {
+  if (auto* image = target.getComponent<engine::ui::Image>()) {
+    return launch<Actions::GradientUI>(*image, gradient, gradientType, delay, std::move(onComplete));
+  }
+  if (auto* sprite = target.getComponent<engine::SpriteRenderer>()) {
+    return launch<Actions::GradientUI>(*sprite, gradient, gradientType, delay, std::move(onComplete));
+  }
+  engine::log::error(kNotImage);
+  return {};
+}
+
+std::optional<engine::render::Material> VorlanTools::GradientMaterialCreator(const engine::Gradient& gradient,
+                                                                             Actions::GradientType gradientType) {
+  return Actions::GradientCreator(gradient, gradientType).ExecuteReturn();
+}
+
+// ---- Image fill ----
+
+engine::RoutineHandle VorlanTools::FillImageUI(engine::Transform& target, float duration, float delay,
+                                               EaseMethod _easeMethod, Callback onComplete) {
+  return FillImageUI(target, 0.0f, 1.0f, duration, delay, std::move(_easeMethod), std::move(onComplete));
+}
+
+engine::RoutineHandle VorlanTools::FillImageUI(engine::Transform& target, float startValue, float endValue,
+                                               float duration, float delay, EaseMethod _easeMethod,
+                                               Callback onComplete) {
+  engine::ui::Image* image = imageOf(target);
+  if (!image) return {};
+  return launch<Actions::FillImageUI>(*image, startValue, endValue, duration, delay, std::move(_easeMethod),
+                                      std::move(onComplete));
 }
 
 // ---- Plain values ----

@@ -20,12 +20,19 @@
 //   the world's axes.
 // - An empty ease is linear; an empty onComplete is none.
 // - Several operations on the same property all write every frame; the last resumed wins.
+// - The UI, image and gradient methods first look for their component on the target. When it is missing they log
+//   "Le composant n'est pas un élément d'UI" (UI elements: a RectTransform) or "Le composant n'est pas une image"
+//   (images), build nothing and return a null handle (isNull()): callers that keep the handle must accept none.
 #include <functional>
 #include <optional>
 
+#include "engine/graphics/gradient.hpp"
+#include "engine/math/color.hpp"
 #include "engine/math/types.hpp"
+#include "engine/render/material.hpp"
 #include "engine/scene/routine.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/vorlan/tween/Actions/GradientMaterial.hpp"
 #include "game/vorlan/tween/BezierCurve.hpp"
 #include "game/vorlan/tween/CallbackChain.hpp"
 #include "game/vorlan/tween/VorlanOperation.hpp"
@@ -151,6 +158,70 @@ class VorlanTools {
   static engine::RoutineHandle ShakingUI(engine::Transform& target, float intensity, int nbrOfShake,
                                          float totalDuration, float delay = 0.0f, EaseMethod _easeMethod = nullptr,
                                          Callback onComplete = nullptr);
+
+  // ---- UI elements: the anchored position and the turn in the screen plane (need a RectTransform) ----
+  static engine::RoutineHandle PositionUI(engine::Transform& target, const engine::Vec2& endValue, float duration,
+                                          float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                          Callback onComplete = nullptr);
+  static engine::RoutineHandle PositionUI(engine::Transform& target, const engine::Vec2& startValue,
+                                          const engine::Vec2& endValue, float duration, float delay = 0.0f,
+                                          EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+  // To the anchored position now + (x, y) of endValue; its z is ignored.
+  static engine::RoutineHandle PositionAddUI(engine::Transform& target, const engine::Vec3& endValue, float duration,
+                                             float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                             Callback onComplete = nullptr);
+  // The local rotation now to R(0, 0, endValue), degrees about Z.
+  static engine::RoutineHandle EulerUI(engine::Transform& target, float endValue, float duration, float delay = 0.0f,
+                                       EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+  // From R(0, 0, startValue). Four numbers would fit both forms, so this one takes its delay without a default.
+  static engine::RoutineHandle EulerUI(engine::Transform& target, float startValue, float endValue, float duration,
+                                       float delay, EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+  // To R(0, 0, endValue) x local rotation now.
+  static engine::RoutineHandle EulerAddUI(engine::Transform& target, float endValue, float duration, float delay = 0.0f,
+                                          EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+
+  // ---- The main colour of a mesh renderer's own material ----
+  // The target must carry a MeshRenderer (not looked for here; see Actions/ColorMaterial.hpp).
+  // To the colour now with its alpha replaced by opacity.
+  static engine::RoutineHandle OpacityMaterial(engine::Transform& target, float opacity, float duration,
+                                               float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                               Callback onComplete = nullptr);
+  static engine::RoutineHandle ColorMaterial(engine::Transform& target, const engine::Color& endValue, float duration,
+                                             float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                             Callback onComplete = nullptr);
+  static engine::RoutineHandle ColorMaterial(engine::Transform& target, const engine::Color& startValue,
+                                             const engine::Color& endValue, float totalDuration, float delay = 0.0f,
+                                             EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+
+  // ---- The colour of a UI image, else a sprite renderer, else a UI text label on the target ----
+  // To the colour now with its alpha replaced by opacity (r, g and b stay).
+  static engine::RoutineHandle OpacityImageUI(engine::Transform& target, float opacity, float duration,
+                                              float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                              Callback onComplete = nullptr);
+  static engine::RoutineHandle ColorImageUI(engine::Transform& target, const engine::Color& endValue, float duration,
+                                            float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                            Callback onComplete = nullptr);
+  static engine::RoutineHandle ColorImageUI(engine::Transform& target, const engine::Color& startValue,
+                                            const engine::Color& endValue, float duration, float delay = 0.0f,
+                                            EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+
+  // ---- Gradients (see Actions/GradientUI.hpp and Actions/GradientCreator.hpp) ----
+  // Gives a UI image, else a sprite renderer on the target, a material made from gradient, one colour key per
+  // frame after the delay.
+  static engine::RoutineHandle GradientImageUI(engine::Transform& target, const engine::Gradient& gradient,
+                                               float delay = 0.0f, Callback onComplete = nullptr,
+                                               Actions::GradientType gradientType = Actions::GradientType::LinearAlpha);
+  // A new gradient material at once; no routine. None only for a type other than the three.
+  static std::optional<engine::render::Material> GradientMaterialCreator(
+      const engine::Gradient& gradient, Actions::GradientType gradientType = Actions::GradientType::LinearAlpha);
+
+  // ---- The fill amount of a UI image ----
+  // Always from 0 to 1, whatever the fill amount now.
+  static engine::RoutineHandle FillImageUI(engine::Transform& target, float duration, float delay = 0.0f,
+                                           EaseMethod _easeMethod = nullptr, Callback onComplete = nullptr);
+  static engine::RoutineHandle FillImageUI(engine::Transform& target, float startValue, float endValue, float duration,
+                                           float delay = 0.0f, EaseMethod _easeMethod = nullptr,
+                                           Callback onComplete = nullptr);
 
   // ---- A plain number handed to callBack at every step ----
   static engine::RoutineHandle Interp(std::function<void(float)> callBack, float startValue, float endValue,

@@ -8,6 +8,7 @@
 #include "engine/math/color.hpp"
 #include "engine/render/material.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/tween/color_target.hpp"
 
 namespace engine {
 
@@ -30,7 +31,8 @@ struct MeshShape {
   bool operator==(const MeshShape&) const = default;
 };
 
-class MeshRenderer : public Component {
+// Authored colour tweens tint its material's main colour.
+class MeshRenderer : public Component, public tween::ColorTweenTarget {
  public:
   MeshShape shape;
   std::string shaderName = "Lit";
@@ -43,6 +45,9 @@ class MeshRenderer : public Component {
   render::Material& material();
   void setMaterial(const render::Material& material);
   bool hasMaterialInstance() const { return materialReady_; }
+
+  Color tweenColor() const override;
+  void setTweenColor(const Color& value) override { material().setColor(value); }
 
   void onEnable() override;
   void onDisable() override;
@@ -75,13 +80,19 @@ class LineRenderer : public Component {
   void onDisable() override;
 };
 
-class SpriteRenderer : public Component {
+// Authored colour tweens tint `color`.
+class SpriteRenderer : public Component, public tween::ColorTweenTarget {
  public:
-  std::string sprite;  // a texture name (see GraphicsService::textureNamed); empty: white
-  Color color = Color::white();
+  std::string sprite;            // a texture name (see GraphicsService::textureNamed); empty: white
+  Color color = Color::white();  // multiplies the material's colour and the texture
+  // This renderer's own material (not authored): the sprite shader by default; a gradient material, say, is set
+  // here at run time. The sprite's texture is bound as its _MainTex.
+  render::Material material{render::Shader(render::ShaderKind::Sprite)};
   Vec2 size{1.0f, 1.0f};
   bool billboard = false;
   int sortingOrder = 0;
+  Color tweenColor() const override { return color; }
+  void setTweenColor(const Color& value) override { color = value; }
   void onEnable() override;
   void onDisable() override;
 };

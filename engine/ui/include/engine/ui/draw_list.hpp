@@ -4,11 +4,13 @@
 // runs (a string laid out by the renderer inside a screen rectangle). Consecutive triangles with the same state
 // share one command.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/color.hpp"
+#include "engine/ui/material_properties.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text_anchor.hpp"
 #include "engine/ui/ui_mesh.hpp"
@@ -19,6 +21,9 @@ struct DrawState {
   std::string texture;       // empty: plain white
   std::string material;      // empty: the default UI material
   std::optional<Rect> clip;  // screen pixels; none: unclipped
+  // The graphic's own material values (graphic.hpp); compared by identity, so only runs of one graphic (or of
+  // graphics without values) merge.
+  std::shared_ptr<const MaterialProperties> materialProperties;
   friend bool operator==(const DrawState&, const DrawState&) = default;
 };
 

@@ -4,13 +4,16 @@
 //
 // Only graphics that are enabled on active objects under an active canvas draw or receive pointer events; of those,
 // only raycast targets can be hit.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/math/color.hpp"
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/tween/color_target.hpp"
 #include "engine/ui/draw_list.hpp"
+#include "engine/ui/material_properties.hpp"
 #include "engine/ui/ui_mesh.hpp"
 
 namespace engine::ui {
@@ -27,7 +30,8 @@ class GraphicDrawer {
   virtual void addText(const TextRun& run, const Rect& localRect) = 0;
 };
 
-class Graphic : public Component {
+// A graphic's colour is what authored colour tweens animate.
+class Graphic : public Component, public tween::ColorTweenTarget {
  public:
   Color color() const { return color_; }
   void setColor(const Color& color) { color_ = color; }
@@ -36,6 +40,17 @@ class Graphic : public Component {
   // Material by name; empty: the default UI material.
   const std::string& material() const { return material_; }
   void setMaterial(std::string name) { material_ = std::move(name); }
+  // Values set on this graphic's own instance of that material (not authored; null when none). Setting them
+  // replaces the previous ones; the draw list shares them with the graphic until they are next set.
+  const MaterialProperties* materialProperties() const { return materialProperties_.get(); }
+  const std::shared_ptr<const MaterialProperties>& sharedMaterialProperties() const { return materialProperties_; }
+  void setMaterialProperties(MaterialProperties properties) {
+    materialProperties_ = std::make_shared<const MaterialProperties>(std::move(properties));
+  }
+  void clearMaterialProperties() { materialProperties_.reset(); }
+
+  Color tweenColor() const override { return color_; }
+  void setTweenColor(const Color& color) override { color_ = color; }
 
   RectTransform* rectTransform() const;
   // The root canvas above this graphic, or nullptr.
@@ -61,6 +76,7 @@ class Graphic : public Component {
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   std::string material_;
+  std::shared_ptr<const MaterialProperties> materialProperties_;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,5 @@
+#include "game/creature/FakeLegScript.hpp"
+
+#include "engine/scene/reflect.hpp"
+
+ENGINE_REGISTER_TYPE(FakeLegScript, "FakeLegScript")

@@ -1,0 +1,49 @@
+#include "game/creature/PlayerController.hpp"
+
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/prefs/preferences.hpp"
+#include "engine/scene/reflect.hpp"
+#include "engine/scene/time.hpp"
+#include "engine/scene/transform.hpp"
+#include "game/core/InputManager.hpp"
+#include "game/core/PreferenceKeys.hpp"
+
+using engine::Preferences;
+
+void PlayerController::onStart() {
+  if (Preferences::hasKey(PreferenceKeys::SpeedUpgrade)) speed = Preferences::getFloat(PreferenceKeys::SpeedUpgrade);
+}
+
+engine::Vec3 PlayerController::groundDirection(const engine::Vec3& drag) {
+  const engine::Vec3 unit = engine::vector::normalize(drag);
+  return {unit.x, 0.0f, unit.y};
+}
+
+void PlayerController::onUpdate() {
+  const InputManager* input = InputManager::Instance();
+  if (!input) return;  // only while the application quits
+  const engine::Vec3 drag = input->Drag();
+  if (engine::vector::sqrMagnitude(drag) < kZeroDragSquared) return;
+  if (!input->IsInputDown()) return;
+  isStarted = true;
+
+  const engine::Vec3 direction = groundDirection(drag);
+  const float frameTime = engine::Time::frameTime();
+  engine::Transform& body = transform();
+  if (engine::vector::magnitude(direction) > 0.0f) {
+    const engine::Quat facing = engine::quaternion::lookRotation(direction);
+    body.setRotation(engine::quaternion::lerp(body.rotation(), facing, kTurnRate * frameTime));
+  }
+  body.translate(direction * speed * frameTime, true);
+}
+
+void PlayerController::PlayerSpeed() {
+  speed += kSpeedStep;
+  Preferences::setFloat(PreferenceKeys::SpeedUpgrade, speed);
+}
+
+ENGINE_REGISTER_TYPE(PlayerController, "PlayerController", [](auto& t) {
+  t.field("speed", &PlayerController::speed);
+  t.field("isStarted", &PlayerController::isStarted);
+})
