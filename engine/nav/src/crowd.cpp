@@ -4,6 +4,7 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -70,6 +71,9 @@ struct NavCrowd::Impl {
     Vec3 desired{0.0f};
     // The destination as requested, moved onto the mesh.
     Vec3 requested{0.0f};
+    // The last point handed to setDestination, before snapping to the mesh: game code re-sends the same
+    // destination every physics step, and the snap is the costly part.
+    Vec3 lastInput{std::numeric_limits<float>::infinity()};
     dtPolyRef requestedRef = 0;
     // Where the current path ends (the requested point, or the nearest reachable one).
     Vec3 pathEnd{0.0f};
@@ -571,11 +575,15 @@ bool NavCrowd::setDestination(AgentHandle handle, const Vec3& point) {
     log::error("SetDestination can only be called on an active agent that has been placed on a NavMesh.");
     return false;
   }
+  constexpr float kSameDestination = 1e-3f;
+  if ((agent->pending || agent->hasPath) && glm::length(point - agent->lastInput) <= kSameDestination * 0.1f) {
+    return true;
+  }
   detail::NearestPoint nearest;
   if (!detail::findNearest(*impl_->moveQuery, *impl_->data, point, impl_->settings.destinationSearchRadius, nearest)) {
     return false;
   }
-  constexpr float kSameDestination = 1e-3f;
+  agent->lastInput = point;
   if (glm::length(nearest.point - agent->requested) <= kSameDestination) {
     if (agent->pending || agent->hasPath) return true;
     // Arrived there already and still standing there: nothing to walk.

@@ -17,17 +17,14 @@ void Transform::markDirty() {
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  worldDirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
   localRotation_ = quaternion::normalize(q);
-  worldDirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
-  worldDirty_ = false;
   markDirty();
 }
 Vec3 Transform::localEulerAngles() const { return quaternion::toEuler(localRotation_); }

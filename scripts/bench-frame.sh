@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Whole-frame benchmark of the game, headless and seeded: the authored level, then the same level with a crowd of
+# N humans (default 1000). Usage: bash scripts/bench-frame.sh [N] [FRAMES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+crowd=${1:-1000}
+frames=${2:-3600}
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTENDRILS_BUILD_TESTS=OFF >/dev/null
+cmake --build build-release --parallel "$(nproc)" --target tendrils >/dev/null
+game=./build-release/app/tendrils
+export SDL_AUDIODRIVER=dummy
+
+echo "bench-frame: authored level, $frames frames"
+"$game" --headless --autoplay --bench --frames "$frames" --seed 5 --scene 1 --quiet --data-dir "$(mktemp -d)" | tail -2
+
+# The same content with a bigger crowd: a copy whose HumanManager spawns $crowd humans.
+content=$(mktemp -d)
+cp -r content/. "$content/"
+python3 - "$content/scenes/game.json" "$crowd" <<'PY'
+import json, sys
+path, crowd = sys.argv[1], int(sys.argv[2])
+scene = json.load(open(path))
+for o in scene["objects"]:
+    for c in o.get("components", []):
+        if c["type"] == "HumanManager":
+            c["fields"]["maxHumanInScene"] = crowd
+json.dump(scene, open(path, "w"))
+PY
+echo "bench-frame: $crowd humans, $frames frames"
+"$game" --headless --autoplay --bench --frames "$frames" --seed 5 --scene 1 --quiet --content "$content" \
+  --data-dir "$(mktemp -d)" | tail -2
+rm -rf "$content"
