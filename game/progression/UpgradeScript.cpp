@@ -1,0 +1,139 @@
+#include "game/progression/UpgradeScript.hpp"
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/log/log.hpp"
+#include "engine/prefs/preferences.hpp"
+#include "engine/scene/reflect.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_event.hpp"
+#include "game/boss/BossModeScript.hpp"
+#include "game/core/PreferenceKeys.hpp"
+#include "game/creature/PlayerController.hpp"
+#include "game/progression/ScoreManager.hpp"
+#include "game/progression/Timer.hpp"
+
+using engine::Preferences;
+
+namespace {
+
+// "+" and the level in the shortest form: "+3" for a whole level, never "+3.0".
+std::string levelLabel(float level) {
+  std::ostringstream text;
+  text << '+' << level;
+  return text.str();
+}
+
+void readCost(std::string_view key, int& cost, const engine::Ref<engine::ui::Text>& label) {
+  if (Preferences::hasKey(key)) {
+    cost = Preferences::getInt(key);
+    label->setText(std::to_string(cost));
+  } else {
+    cost = 0;
+    label->setText("FREE");
+  }
+}
+
+void readLevel(std::string_view key, float& level, const engine::Ref<engine::ui::Text>& label) {
+  if (!Preferences::hasKey(key)) return;
+  level = Preferences::getFloat(key);
+  label->setText(levelLabel(level));
+}
+
+// The steps every purchase shares, around its effect: `effect` called on `target`.
+struct Purchase {
+  int& cost;
+  std::string_view costKey;
+  float& level;
+  std::string_view levelKey;
+  const engine::Ref<engine::ui::Text>& levelLabel;
+};
+
+template <class Target>
+void buy(UpgradeScript& panel, const Purchase& purchase, Target* target, void (Target::*effect)(),
+         const char* missing) {
+  ScoreManager& money = *ScoreManager::Instance();
+  if (money.totalMoney < purchase.cost) return;
+  // Broken scene data: refuse before paying rather than take the money for nothing.
+  if (!target) {
+    engine::log::error(std::string("UpgradeScript: ") + missing + ", so the upgrade was not bought");
+    return;
+  }
+  money.AddMoney(-purchase.cost);
+  (target->*effect)();
+  purchase.level += 1.0f;
+  Preferences::setFloat(purchase.levelKey, purchase.level);
+  purchase.levelLabel->setText(levelLabel(purchase.level));
+  purchase.cost += UpgradeScript::kPriceStep;
+  Preferences::setInt(purchase.costKey, purchase.cost);
+  panel.SetCosts();
+}
+
+PlayerController* creature(const engine::World& world) {
+  engine::SceneObject* body = world.findWithTag("CharacterBody");
+  return body ? body->getComponent<PlayerController>() : nullptr;
+}
+
+}  // namespace
+
+void UpgradeScript::onStart() {
+  SetCosts();
+  timeLvlText->setText(levelLabel(timeLvl));
+  legsLvlText->setText(levelLabel(legsLvl));
+  powerLvlText->setText(levelLabel(powerLvl));
+}
+
+void UpgradeScript::onUpdate() {
+  PlayerController* player = creature(world());
+  if (player && player->isStarted) sceneObject().setActive(false);
+}
+
+void UpgradeScript::SetCosts() {
+  readCost(PreferenceKeys::TimeCost, timeCost, timeCostText);
+  readCost(PreferenceKeys::LegsCost, legsCost, legsCostText);
+  readCost(PreferenceKeys::PowerCost, powerCost, powerCostText);
+  readLevel(PreferenceKeys::TimeLvl, timeLvl, timeLvlText);
+  readLevel(PreferenceKeys::SpeedLvl, legsLvl, legsLvlText);
+  readLevel(PreferenceKeys::PowerLvl, powerLvl, powerLvlText);
+}
+
+void UpgradeScript::TimeUpgrade() {
+  buy(*this, {timeCost, PreferenceKeys::TimeCost, timeLvl, PreferenceKeys::TimeLvl, timeLvlText}, timer.get(),
+      &Timer::TimeUpgrade, "no timer is set");
+}
+
+void UpgradeScript::LegsUpgrade() {
+  buy(*this, {legsCost, PreferenceKeys::LegsCost, legsLvl, PreferenceKeys::SpeedLvl, legsLvlText}, creature(world()),
+      &PlayerController::PlayerSpeed, "no PlayerController on \"CharacterBody\"");
+}
+
+void UpgradeScript::PowerUpgrade() {
+  buy(*this, {powerCost, PreferenceKeys::PowerCost, powerLvl, PreferenceKeys::PowerLvl, powerLvlText},
+      world().findObjectOfType<BossModeScript>(), &BossModeScript::UpgradeDamage, "no BossModeScript in the scene");
+}
+
+// Scene files wire the panel's buttons to these names.
+[[maybe_unused]] static const bool kUpgradeActions =
+    (engine::ui::UiActions::define("TimeUpgrade", &UpgradeScript::TimeUpgrade),
+     engine::ui::UiActions::define("LegsUpgrade", &UpgradeScript::LegsUpgrade),
+     engine::ui::UiActions::define("PowerUpgrade", &UpgradeScript::PowerUpgrade), true);
+
+ENGINE_REGISTER_TYPE(UpgradeScript, "UpgradeScript", [](auto& t) {
+  t.field("timeLvlText", &UpgradeScript::timeLvlText);
+  t.field("legsLvlText", &UpgradeScript::legsLvlText);
+  t.field("powerLvlText", &UpgradeScript::powerLvlText);
+  t.field("timeCostText", &UpgradeScript::timeCostText);
+  t.field("legsCostText", &UpgradeScript::legsCostText);
+  t.field("powerCostText", &UpgradeScript::powerCostText);
+  t.field("timer", &UpgradeScript::timer);
+  t.field("timeLvl", &UpgradeScript::timeLvl);
+  t.field("legsLvl", &UpgradeScript::legsLvl);
+  t.field("powerLvl", &UpgradeScript::powerLvl);
+  t.field("timeCost", &UpgradeScript::timeCost);
+  t.field("legsCost", &UpgradeScript::legsCost);
+  t.field("powerCost", &UpgradeScript::powerCost);
+})
