@@ -25,13 +25,6 @@
 namespace app {
 namespace {
 
-static_assert(static_cast<int>(engine::Key::Digit9) == static_cast<int>(engine::platform::Key::Digit9),
-              "the window's keys and the input keys are listed in the same order");
-
-engine::Key toInputKey(engine::platform::Key key) {
-  // Both enumerations list the same keys in the same order.
-  return static_cast<engine::Key>(static_cast<std::uint8_t>(key));
-}
 
 struct RenderingHost {
   std::unique_ptr<engine::platform::GraphicsContext> context;
@@ -106,9 +99,9 @@ bool pumpEvents(RenderingHost& host, InputService& input) {
         if (e.key == engine::platform::Key::Escape) keepGoing = false;
         if (e.key == engine::platform::Key::F11) host.context->setFullscreen(!host.context->fullscreen());
         if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
-        input.input().onKeyDown(toInputKey(e.key));
+        input.input().onKeyDown(e.key);
         break;
-      case EventType::KeyUp: input.input().onKeyUp(toInputKey(e.key)); break;
+      case EventType::KeyUp: input.input().onKeyUp(e.key); break;
     }
   }
   return keepGoing;

@@ -1,6 +1,5 @@
 #pragma once
-// The keys the game and the prototypes ask about. The enumerators follow the same order as the event
-// pump's key list, so the host can translate one into the other with a cast.
+// The keys the game and the prototypes ask about; the window's event pump reports the same list.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

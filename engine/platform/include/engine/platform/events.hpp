@@ -3,37 +3,13 @@
 // (origin bottom-left), so they compare directly with viewport and UI coordinates.
 #include <cstdint>
 
+#include "engine/input/key.hpp"
 #include "engine/math/types.hpp"
 
 namespace engine::platform {
 
-// The keys the game asks about; every other key is dropped by the pump.
-enum class Key : std::uint8_t {
-  Unknown,
-  Escape,
-  Space,
-  Enter,
-  Left,
-  Right,
-  Up,
-  Down,
-  W,
-  A,
-  S,
-  D,
-  F3,
-  F11,
-  Digit0,
-  Digit1,
-  Digit2,
-  Digit3,
-  Digit4,
-  Digit5,
-  Digit6,
-  Digit7,
-  Digit8,
-  Digit9,
-};
+// The keys the game asks about (the input module's list); every other key is dropped by the pump.
+using Key = engine::Key;
 
 enum class EventType : std::uint8_t {
   QuitRequested,
