@@ -30,7 +30,8 @@ BENCHMARK(BM_MixCallbackBuffer)->Arg(1)->Arg(8)->Arg(32);
 
 void BM_SynthesiseNamedClips(benchmark::State& state) {
   for (auto _ : state) {
-    for (std::string_view name : engine::synthesizedClipNames()) benchmark::DoNotOptimize(engine::synthesizedClip(name));
+    for (std::string_view name : engine::synthesizedClipNames())
+      benchmark::DoNotOptimize(engine::synthesizedClip(name));
   }
 }
 BENCHMARK(BM_SynthesiseNamedClips)->Unit(benchmark::kMillisecond);

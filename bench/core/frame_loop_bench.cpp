@@ -39,9 +39,8 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   for (int i = 0; i < count; ++i) world.createObject("o").addComponent<Spinner>();
   world.tick(1.0 / 60.0);
   for (auto _ : state) world.tick(1.0 / 60.0);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -64,9 +63,8 @@ void BM_FrameResumingRoutinesEveryFrame(benchmark::State& state) {
   world.tick(1.0 / 60.0);
   for (auto _ : state) world.tick(1.0 / 60.0);
   benchmark::DoNotOptimize(sink);
-  state.counters["ns_per_routine"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameResumingRoutinesEveryFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,2 +1,4 @@
 // Keeps the support library non-empty.
-namespace tests { int supportAnchor() { return 0; } }
+namespace tests {
+int supportAnchor() { return 0; }
+}  // namespace tests

@@ -143,8 +143,8 @@ DataAsset* Assets::findByName(const std::string& name, std::string& error) {
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) continue;
-    const std::string declared = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                              : file.stem().string();
+    const std::string declared =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : file.stem().string();
     if (declared != name) continue;
     std::string why;
     if (DataAsset* a = loadResourceFile(file, why)) return a;

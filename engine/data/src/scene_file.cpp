@@ -25,7 +25,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectMembers = {"name",  "id",       "tag",        "layer",    "active", "position",
+const std::set<std::string> kObjectMembers = {"name",     "id",    "tag",        "layer",    "active",  "position",
                                               "rotation", "scale", "components", "children", "template"};
 const std::set<std::string> kComponentMembers = {"type", "enabled", "fields"};
 
@@ -87,8 +87,9 @@ class FileLoader : public LoadContext {
 
   Object* resolveReference(const json& value, std::string& why) override {
     if (!value.is_object()) {
-      why = "a reference is written {\"object\": path}, {\"component\": path, \"type\": name}, "
-            "{\"template\": name} or {\"asset\": name}";
+      why =
+          "a reference is written {\"object\": path}, {\"component\": path, \"type\": name}, "
+          "{\"template\": name} or {\"asset\": name}";
       return nullptr;
     }
     if (value.contains("object") && value["object"].is_string()) {
@@ -102,7 +103,8 @@ class FileLoader : public LoadContext {
       for (const auto& c : o->components()) {
         if (&c->typeInfo() == type) return c.get();
       }
-      why = "no component '" + value["type"].get<std::string>() + "' on '" + value["component"].get<std::string>() + "'";
+      why =
+          "no component '" + value["type"].get<std::string>() + "' on '" + value["component"].get<std::string>() + "'";
       return nullptr;
     }
     if (value.contains("template") && value["template"].is_string()) {
@@ -260,7 +262,8 @@ class FileLoader : public LoadContext {
     }
     if (!component) return fail(error, path, "component '" + typeName + "' cannot be created");
     if (c.contains("enabled")) {
-      if (!c["enabled"].is_boolean()) return fail(error, path, "component '" + typeName + "': 'enabled': expected bool");
+      if (!c["enabled"].is_boolean())
+        return fail(error, path, "component '" + typeName + "': 'enabled': expected bool");
       component->setEnabled(c["enabled"].get<bool>());
     }
     if (c.contains("fields")) {
@@ -303,8 +306,8 @@ void discard(World& world, const std::vector<SceneObject*>& roots, Scene& scene)
   for (SceneObject* r : roots) world.destroyNow(r);
 }
 
-SceneObject* loadTemplateDocument(World& world, const std::string& name, const json& document,
-                                  const std::string& label, std::string& error) {
+SceneObject* loadTemplateDocument(World& world, const std::string& name, const json& document, const std::string& label,
+                                  std::string& error) {
   Scene& templates = world.templateScene();
   FileLoader loader(world, templates, label);
   std::vector<SceneObject*> roots;
@@ -319,8 +322,7 @@ SceneObject* loadTemplateDocument(World& world, const std::string& name, const j
 
 }  // namespace
 
-bool loadSceneText(World& world, Scene& scene, const std::string& text, const std::string& label,
-                   std::string& error) {
+bool loadSceneText(World& world, Scene& scene, const std::string& text, const std::string& label, std::string& error) {
   json document;
   try {
     document = json::parse(text);

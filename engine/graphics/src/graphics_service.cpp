@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/data/content.hpp"
 #include "engine/graphics/components.hpp"
 #include "engine/graphics/ui_material.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/primitives.hpp"
-#include "engine/data/content.hpp"
 #include "engine/render/text.hpp"
 #include "engine/render/texture_data.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -74,7 +74,8 @@ void GraphicsService::render() {
   r.setEnvironment(environment_);
 
   std::vector<Camera*> cameras = cameras_;
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
     render::CameraView view;
     view.position = c->transform().position();

@@ -4,9 +4,9 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 

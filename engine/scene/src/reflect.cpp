@@ -43,9 +43,10 @@ bool readQuat(const nlohmann::json& j, Quat& out, std::string& error) {
     out = quaternion::fromEuler(e[0], e[1], e[2]);
     return true;
   }
-  if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w") &&
-      j["x"].is_number() && j["y"].is_number() && j["z"].is_number() && j["w"].is_number()) {
-    out = quaternion::normalize(quat(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()));
+  if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w") && j["x"].is_number() &&
+      j["y"].is_number() && j["z"].is_number() && j["w"].is_number()) {
+    out =
+        quaternion::normalize(quat(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()));
     return true;
   }
   return error = FieldCodec<Quat>::name, false;

@@ -45,9 +45,7 @@ Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   return Vec3(localToWorldMatrix()[3]);
 }
-void Transform::setPosition(const Vec3& p) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(const Vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 void Transform::setRotation(const Quat& q) {
   setLocalRotation(parent_ ? quaternion::inverse(parent_->rotation()) * q : q);
@@ -72,9 +70,7 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 Vec3 Transform::transformDirection(const Vec3& local) const { return rotation() * local; }
-Vec3 Transform::inverseTransformDirection(const Vec3& world) const {
-  return quaternion::inverse(rotation()) * world;
-}
+Vec3 Transform::inverseTransformDirection(const Vec3& world) const { return quaternion::inverse(rotation()) * world; }
 Vec3 Transform::transformVector(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
 Vec3 Transform::inverseTransformVector(const Vec3& world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 0.0f));

@@ -56,9 +56,8 @@ bool loadIntoNewScene(World& world, const std::string& text, std::string& error)
 
 TEST(SceneFile, ReadsObjectsComponentsFieldsAndReferences) {
   World world;
-  world.setBuildScenes({SceneSource{"Test", [](World& w, Scene& s, std::string& e) {
-                                      return loadSceneText(w, s, kGoodScene, "test.json", e);
-                                    }}});
+  world.setBuildScenes({SceneSource{
+      "Test", [](World& w, Scene& s, std::string& e) { return loadSceneText(w, s, kGoodScene, "test.json", e); }}});
   ASSERT_TRUE(world.loadSceneNow(0)) << world.lastSceneError();
   SceneObject* body = world.find("Body");
   ASSERT_NE(body, nullptr);

@@ -86,7 +86,7 @@ class Component : public Object {
   bool started_ = false;  // onStart ran
   bool startQueued_ = false;
   bool destroying_ = false;
-  std::uint64_t joinOrder_ = 0;  // when it joined the hook lists; orders hooks within one hook order
+  std::uint64_t joinOrder_ = 0;     // when it joined the hook lists; orders hooks within one hook order
   int listSlot_[3] = {-1, -1, -1};  // index in the update, after-update and physics-step lists
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };

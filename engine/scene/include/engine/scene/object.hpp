@@ -72,8 +72,7 @@ class Ref {
       : life_(target ? target->liveness() : nullptr), target_(target) {}
   Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : life_(other.life_), target_(other.target_) {}
 
   // The target, or nullptr once it is destroyed (or if none was set).

@@ -108,7 +108,9 @@ struct FieldCodec<std::string> {
 template <int N>
 struct VecCodec {
   using V = glm::vec<N, float, glm::defaultp>;
-  static constexpr const char* name = N == 2 ? "vector of 2 numbers" : N == 3 ? "vector of 3 numbers" : "vector of 4 numbers";
+  static constexpr const char* name = N == 2   ? "vector of 2 numbers"
+                                      : N == 3 ? "vector of 3 numbers"
+                                               : "vector of 4 numbers";
   static bool read(const nlohmann::json& j, V& v, LoadContext&, std::string& e) {
     return detail::readFloats(j, &v[0], N, e, name);
   }
@@ -275,11 +277,11 @@ nlohmann::json writeFields(const TypeInfo& type, const void* instance, SaveConte
 
 // Records: plain structs with registered fields.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && !detail::IsRef<T>::value &&
-                                      !detail::IsVector<T>::value && !detail::IsArray<T>::value &&
-                                      !std::is_same_v<T, std::string> && !std::is_same_v<T, Color> &&
-                                      !std::is_same_v<T, Quat> && !std::is_same_v<T, Vec2> &&
-                                      !std::is_same_v<T, Vec3> && !std::is_same_v<T, Vec4>>> {
+struct FieldCodec<
+    T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && !detail::IsRef<T>::value &&
+                        !detail::IsVector<T>::value && !detail::IsArray<T>::value && !std::is_same_v<T, std::string> &&
+                        !std::is_same_v<T, Color> && !std::is_same_v<T, Quat> && !std::is_same_v<T, Vec2> &&
+                        !std::is_same_v<T, Vec3> && !std::is_same_v<T, Vec4>>> {
   static constexpr const char* name = "object";
   static bool read(const nlohmann::json& j, T& v, LoadContext& context, std::string& e) {
     if (!j.is_object()) return e = "object (" + typeOf<T>().shortName + ")", false;
@@ -375,8 +377,8 @@ TypeInfo& registerType(const std::string& printedName) {
 // whole into the executable so these run (see game/CMakeLists.txt).
 #define ENGINE_REGISTER_TYPE_CONCAT2(a, b) a##b
 #define ENGINE_REGISTER_TYPE_CONCAT(a, b) ENGINE_REGISTER_TYPE_CONCAT2(a, b)
-#define ENGINE_REGISTER_TYPE(Type, printedName, ...)                                                       \
-  namespace {                                                                                              \
-  [[maybe_unused]] const bool ENGINE_REGISTER_TYPE_CONCAT(registered_, __COUNTER__) =                      \
-      (::engine::registerType<Type>(printedName __VA_OPT__(, ) __VA_ARGS__), true);                        \
+#define ENGINE_REGISTER_TYPE(Type, printedName, ...)                                  \
+  namespace {                                                                         \
+  [[maybe_unused]] const bool ENGINE_REGISTER_TYPE_CONCAT(registered_, __COUNTER__) = \
+      (::engine::registerType<Type>(printedName __VA_OPT__(, ) __VA_ARGS__), true);   \
   }

@@ -80,8 +80,8 @@ struct TypeInfo {
   std::string name;  // the printed name: namespace (dotted) then class, e.g. "VorlanLibrary.Core.CoroutineInstance"
   std::string shortName;  // the class name alone
   TypeKind kind = TypeKind::Other;
-  int hookOrder = 0;  // lower runs first
-  unsigned hooks = 0;  // HookBits the type overrides
+  int hookOrder = 0;                                // lower runs first
+  unsigned hooks = 0;                               // HookBits the type overrides
   std::function<std::unique_ptr<Object>()> create;  // components and assets only
   std::vector<FieldInfo> fields;
   bool registered = false;  // declared through registerType (not only seen by addComponent)
