@@ -1,15 +1,31 @@
 #include "autoplay.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 
+#include "engine/log/log.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/scene/time.hpp"
+#include "engine/scene/type_info.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/boss/BossModeScript.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/creature/PlayerAttack.hpp"
+#include "game/creature/PlayerController.hpp"
 #include "game/crowd/HumanScript.hpp"
 #include "game/crowd/LootScript.hpp"
+#include "game/progression/ScoreManager.hpp"
+#include "game/progression/Timer.hpp"
+#include "game/progression/UpgradeScript.hpp"
 #include "input_service.hpp"
 
 namespace app {
@@ -17,12 +33,177 @@ namespace {
 // A loop round the town's edge streets, visited in order when no prey is near.
 constexpr engine::Vec3 kPatrol[] = {{-30, 0, -30}, {30, 0, -30}, {30, 0, 30}, {-30, 0, 30}};
 constexpr float kPreyRadius = 30.0f;  // prey beyond this is ignored in favour of the patrol
+constexpr int kPointer = 0;
+
+int storedMoney() { return engine::Preferences::getInt(PreferenceKeys::TotalMoney); }
+
+int lootTotal(const engine::World& world) {
+  int total = 0;
+  if (const auto* loot = world.findObjectOfType<LootScript>()) {
+    for (int count : loot->numberForLoot) total += count;
+  }
+  return total;
+}
+
+// Collects the targets of the references a field writes, in order; the JSON holds their index.
+class TargetList : public engine::SaveContext {
+ public:
+  nlohmann::json referenceTo(const engine::Object* target) override {
+    targets.push_back(target);
+    return targets.size() - 1;
+  }
+  std::vector<const engine::Object*> targets;
+};
+
+// Whether one of the button's authored click listeners calls `method` on `target`. The listeners are read
+// through the button's registered fields, the same table the scene file filled them from.
+bool callsAction(const engine::ui::Button& button, const engine::Object& target, const std::string& method) {
+  for (const engine::FieldInfo& field : button.typeInfo().fields) {
+    if (field.name != "onClick") continue;
+    TargetList list;
+    const nlohmann::json click = field.write(&button, &list);
+    if (!click.contains("calls")) return false;
+    for (const nlohmann::json& call : click["calls"]) {
+      if (!call.contains("target") || !call["target"].is_number_unsigned()) continue;
+      const auto index = call["target"].get<std::size_t>();
+      if (index < list.targets.size() && list.targets[index] == &target && call.value("method", "") == method) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Lays out every canvas, so rectangles read before any raycast of the frame are current.
+void layOutUi(engine::World& world) {
+  for (engine::ui::Canvas* canvas : engine::ui::Canvas::activeCanvases(world)) {
+    canvas->refresh();
+    canvas->rectTransform().layoutSubtree();
+  }
+}
+
+bool isWithin(const engine::SceneObject* hit, const engine::SceneObject& object) {
+  for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    if (&t->sceneObject() == &object) return true;
+  }
+  return false;
+}
+
+// The last whole number of a label ("x 27" gives 27), or -1.
+int numberIn(const std::string& text) {
+  int value = -1;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+  }
+  return value;
+}
+
+const char* actionName(int purchase) {
+  static const char* const names[] = {"TimeUpgrade", "LegsUpgrade", "PowerUpgrade"};
+  return names[purchase];
+}
+
+int priceOf(const UpgradeScript& panel, int purchase) {
+  const int prices[] = {panel.timeCost, panel.legsCost, panel.powerCost};
+  return prices[purchase];
+}
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(InputService& input, int screenWidth, int screenHeight)
+std::string formatLevel(const LevelResult& r) {
+  char line[160];
+  std::snprintf(line, sizeof line, "level %d: kills %d, weapons %d, result %s, reward %d, money %d", r.level, r.kills,
+                r.weapons, r.won ? "won" : "lost", r.reward, r.money);
+  return line;
+}
+
+AutoplayDriver::AutoplayDriver(InputService& input, int screenWidth, int screenHeight, int levelLimit)
     : input_(input),
-      centre_(static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight) * 0.5f),
-      dragRadius_(static_cast<float>(std::min(screenWidth, screenHeight)) * 0.2f) {}
+      screen_(static_cast<float>(screenWidth), static_cast<float>(screenHeight)),
+      centre_(screen_ * 0.5f),
+      dragRadius_(static_cast<float>(std::min(screenWidth, screenHeight)) * 0.2f),
+      levelLimit_(std::max(levelLimit, 0)) {}
+
+// ---- The pointer ----------------------------------------------------------------------------------------------
+
+void AutoplayDriver::release() {
+  if (!pressed_) return;
+  input_.pointerUp(kPointer, pointerAt_);
+  pressed_ = false;
+}
+
+void AutoplayDriver::tap(engine::Vec2 position) {
+  tapAt_ = position;
+  if (pressed_) {
+    // Let go of the hunt first, so the tap's press is a fresh one.
+    release();
+    tapStep_ = 1;
+    return;
+  }
+  input_.pointerDown(kPointer, tapAt_);
+  tapStep_ = 2;
+}
+
+bool AutoplayDriver::continueTap() {
+  if (tapStep_ == 1) {
+    input_.pointerDown(kPointer, tapAt_);
+    tapStep_ = 2;
+    return true;
+  }
+  if (tapStep_ == 2) {
+    input_.pointerUp(kPointer, tapAt_);
+    tapStep_ = 0;
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayDriver::tapButtonOf(engine::World& world, engine::SceneObject& object) {
+  auto* button = object.getComponentInChildren<engine::ui::Button>();
+  if (!button || !button->interactable() || !button->enabled()) return false;
+  auto* rect = button->sceneObject().getComponent<engine::ui::RectTransform>();
+  auto* events = engine::ui::UiEventSystem::find(world);
+  if (!rect || !events) return false;
+  layOutUi(world);
+  // A tap lands on whatever is topmost there: the centre, unless something (a label, a prompt) lies over it; then
+  // the first point of a grid over the rectangle where the button itself would receive the tap.
+  const engine::ui::Rect area = rect->worldRect();
+  if (isWithin(events->raycast(area.center()), button->sceneObject())) {
+    tap(area.center());
+    return true;
+  }
+  constexpr int kGrid = 5;
+  for (int row = 0; row < kGrid; ++row) {
+    for (int column = 0; column < kGrid; ++column) {
+      const engine::Vec2 at(area.x + area.width * (static_cast<float>(column) + 0.5f) / kGrid,
+                            area.y + area.height * (static_cast<float>(row) + 0.5f) / kGrid);
+      if (isWithin(events->raycast(at), button->sceneObject())) {
+        tap(at);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Where the hunt presses: the screen centre unless a button lies there (the upgrade panel is up before the first
+// move), else the first point lower down that is clear of buttons.
+engine::Vec2 AutoplayDriver::pressPoint(engine::World& world) const {
+  auto* events = engine::ui::UiEventSystem::find(world);
+  if (!events) return centre_;
+  for (float height : {0.5f, 0.35f, 0.25f, 0.65f, 0.15f}) {
+    const engine::Vec2 at(centre_.x, screen_.y * height);
+    const engine::SceneObject* hit = events->raycast(at);
+    if (!hit || !hit->getComponentInParent<engine::ui::Button>()) return at;
+  }
+  return centre_;
+}
+
+// ---- Hunting --------------------------------------------------------------------------------------------------
 
 bool AutoplayDriver::findTarget(engine::World& world, engine::Vec3& direction) {
   engine::SceneObject* body = world.findWithTag("CharacterBody");
@@ -60,27 +241,209 @@ bool AutoplayDriver::findTarget(engine::World& world, engine::Vec3& direction) {
   return true;
 }
 
-void AutoplayDriver::beforeTick(engine::World& world) {
+void AutoplayDriver::hunt(engine::World& world) {
   engine::Vec3 direction;
   const bool steer = findTarget(world, direction);
   if (!pressed_) {
-    input_.pointerDown(0, centre_);
+    pressAt_ = pressPoint(world);
+    pointerAt_ = pressAt_;
+    input_.pointerDown(kPointer, pressAt_);
     pressed_ = true;
     return;
   }
   // Screen right is world +X and screen up is world +Z: drag that way from the press point.
   const engine::Vec2 offset = steer ? engine::Vec2(direction.x, direction.z) * dragRadius_ : engine::Vec2(0.0f);
-  input_.pointerMove(0, centre_ + offset);
+  pointerAt_ = pressAt_ + offset;
+  input_.pointerMove(kPointer, pointerAt_);
+}
+
+// ---- The level ------------------------------------------------------------------------------------------------
+
+void AutoplayDriver::startLevel() {
+  phase_ = Phase::Shop;
+  waypoint_ = 0;
+  refused_.clear();
+  checkPurchase_ = false;
+  fightTaps_ = 0;
+  recorded_ = false;
+  phaseTime_ = 0.0f;
+  current_ = LevelResult{};
+}
+
+void AutoplayDriver::shop(engine::World& world) {
+  UpgradeScript* panel = world.findObjectOfType<UpgradeScript>();
+  const auto* creature = world.findWithTag("CharacterBody");
+  const auto* controller = creature ? creature->getComponent<PlayerController>() : nullptr;
+  if (!panel || (controller && controller->isStarted)) {
+    phase_ = Phase::Hunt;
+    return;
+  }
+  if (checkPurchase_) {
+    checkPurchase_ = false;
+    if (priceOf(*panel, static_cast<int>(lastPurchase_)) == lastPrice_) {
+      engine::log::warning(std::string("autoplay: the tap on ") + actionName(static_cast<int>(lastPurchase_)) +
+                           " bought nothing");
+      refused_.push_back(lastPurchase_);
+    }
+  }
+  const ScoreManager* score = world.findObjectOfType<ScoreManager>();
+  const int money = score ? score->totalMoney : 0;
+  // The cheapest purchase the money covers; ties in the panel's order.
+  int best = -1;
+  for (int p = 0; p < 3; ++p) {
+    if (std::find(refused_.begin(), refused_.end(), static_cast<Purchase>(p)) != refused_.end()) continue;
+    const int price = priceOf(*panel, p);
+    if (price > money || (best >= 0 && price >= priceOf(*panel, best))) continue;
+    best = p;
+  }
+  if (best < 0) {
+    phase_ = Phase::Hunt;
+    return;
+  }
+  const auto purchase = static_cast<Purchase>(best);
+  engine::ui::Button* button = nullptr;
+  for (engine::ui::Button* candidate : world.findObjectsOfType<engine::ui::Button>()) {
+    if (callsAction(*candidate, *panel, actionName(best))) {
+      button = candidate;
+      break;
+    }
+  }
+  if (!button) {
+    engine::log::warning(std::string("autoplay: no button calls ") + actionName(best));
+    refused_.push_back(purchase);
+    return;
+  }
+  if (!tapButtonOf(world, button->sceneObject())) {
+    // Something lies over it, perhaps only while the panel comes in: wait a little before doing without.
+    if (phaseTime_ < kPatience) return;
+    engine::log::warning("autoplay: '" + button->sceneObject().name() + "' is covered, so it cannot be tapped");
+    refused_.push_back(purchase);
+    return;
+  }
+  lastPurchase_ = purchase;
+  lastPrice_ = priceOf(*panel, best);
+  checkPurchase_ = true;
+}
+
+void AutoplayDriver::arena(engine::World& world, BossModeScript& fight) {
+  if (fight.hasFightStarted()) {
+    phase_ = Phase::Fight;
+    return;
+  }
+  engine::SceneObject* area = fight.clickButton.get();
+  if (!area || !area->activeInHierarchy()) return;
+  if (fightTaps_ > 0 && phaseTime_ < kRetapDelay) return;
+  if (fightTaps_ == 0) {
+    // The counters are final now and the throws have not begun to count them down.
+    current_.level = fight.lvl;
+    current_.kills = lootTotal(world);
+  } else if (fightTaps_ == 1) {
+    engine::log::warning("autoplay: the fight has not started after a tap on the tap area; tapping again");
+  }
+  if (!tapButtonOf(world, *area) && fightTaps_ == 0) {
+    engine::log::warning("autoplay: the tap area '" + area->name() + "' is covered or has no button");
+  }
+  ++fightTaps_;
+  phaseTime_ = 0.0f;
+}
+
+void AutoplayDriver::recordResult(engine::World& world, BossModeScript& fight) {
+  current_.won = fight.isBossDead;
+  // Each throw counts its weapon down on the counters.
+  current_.weapons = current_.kills - lootTotal(world);
+  const engine::ui::Text* label = (current_.won ? fight.rewardValue : fight.rewardValueFail).get();
+  const int shown = label ? numberIn(label->text()) : -1;
+  current_.reward = shown >= 0 ? shown : moneyAtResult_ - lastMoney_;
+  current_.money = storedMoney();
+  levels_.push_back(current_);
+  killsBefore_ += current_.kills;
+  ++progress_.levels;
+  if (current_.won) ++progress_.wins;
+  std::printf("%s\n", formatLevel(current_).c_str());
+  std::fflush(stdout);
+  if (levelLimit_ > 0 && static_cast<int>(levels_.size()) >= levelLimit_) finished_ = true;
+}
+
+void AutoplayDriver::result(engine::World& world, BossModeScript& fight) {
+  if (phaseTime_ < kResultPause) return;
+  if (!recorded_) {
+    recorded_ = true;
+    recordResult(world, fight);
+    if (finished_) return;
+  }
+  engine::SceneObject* screen = (fight.isBossDead ? fight.levelCompScreen : fight.levelFailedScreen).get();
+  if (screen && tapButtonOf(world, *screen)) {
+    phase_ = Phase::Leaving;
+  } else if (phaseTime_ >= kResultPause + kPatience) {
+    engine::log::error("autoplay: the result screen has no button to tap, so the next level never comes");
+    phase_ = Phase::Leaving;
+  }
+}
+
+void AutoplayDriver::beforeTick(engine::World& world) {
+  if (continueTap() || finished_) return;
+  auto* fight = world.findObjectOfType<BossModeScript>();
+  if (!fight) {
+    // No level loop in this scene (or the start-up scene): hunt for as long as it lasts.
+    if (world.findWithTag("CharacterBody")) hunt(world);
+    return;
+  }
+  switch (phase_) {
+    case Phase::NoLevel: break;
+    case Phase::Shop: shop(world); break;
+    case Phase::Hunt: {
+      engine::SceneObject* timerObject = fight->timer.get();
+      const auto* timer = timerObject ? timerObject->getComponent<Timer>() : nullptr;
+      const bool countdownOver =
+          timerObject && (!timerObject->activeInHierarchy() || (timer && timer->isStarted && timer->timeNumb <= 0));
+      if (countdownOver) {
+        release();
+        phase_ = Phase::Arena;
+        phaseTime_ = 0.0f;
+      } else {
+        hunt(world);
+      }
+      break;
+    }
+    case Phase::Arena: arena(world, *fight); break;
+    case Phase::Fight: break;
+    case Phase::Result: result(world, *fight); break;
+    case Phase::Leaving: break;
+  }
+  if (phase_ == Phase::Hunt && !pressed_ && tapStep_ == 0) hunt(world);
 }
 
 void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::uint64_t reportEvery) {
   progress_.frame = frame;
-  progress_.money = static_cast<float>(engine::Preferences::getInt(PreferenceKeys::TotalMoney));
-  int kills = 0;
-  if (const auto* loot = world.findObjectOfType<LootScript>()) {
-    for (int count : loot->numberForLoot) kills += count;
+  phaseTime_ += engine::Time::frameTime();
+  const engine::Scene* scene = world.activeScene();
+  if (scene && scene->handle != sceneHandle_) {
+    sceneHandle_ = scene->handle;
+    if (world.findObjectOfType<BossModeScript>()) {
+      startLevel();
+    } else {
+      phase_ = Phase::NoLevel;
+    }
   }
-  progress_.kills = std::max(progress_.kills, kills);
+  const int money = storedMoney();
+  if (auto* fight = world.findObjectOfType<BossModeScript>();
+      fight && (phase_ == Phase::Arena || phase_ == Phase::Fight)) {
+    const auto* game = world.findObjectOfType<GameManager>();
+    const bool resultState =
+        game && (game->GameState() == GameStates::GameComplete || game->GameState() == GameStates::GameOver);
+    if (fight->isFightOver() || resultState) {
+      phase_ = Phase::Result;
+      phaseTime_ = 0.0f;
+      moneyAtResult_ = money;
+    }
+  }
+  if (phase_ != Phase::Result) lastMoney_ = money;
+
+  progress_.money = static_cast<float>(money);
+  // Until the fight starts the counters are the kills; from then on the throws count them down.
+  int levelKills = fightTaps_ > 0 ? current_.kills : lootTotal(world);
+  if (phase_ == Phase::Leaving) levelKills = 0;  // already recorded
+  progress_.kills = killsBefore_ + levelKills;
   if (reportEvery > 0 && frame % reportEvery == 0) {
     std::printf("autoplay: frame %llu, kills %d, money %.0f, power %.2f\n", static_cast<unsigned long long>(frame),
                 progress_.kills, static_cast<double>(progress_.money), static_cast<double>(progress_.power));
@@ -89,10 +452,11 @@ void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::u
 }
 
 std::string AutoplayDriver::summary() const {
-  char line[200];
-  std::snprintf(line, sizeof line, "autoplay: done after %llu frames: %d kills, money %.0f, alien power %.2f",
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "autoplay: done after %llu frames: %d kills, money %.0f, alien power %.2f, %d levels (%d won)",
                 static_cast<unsigned long long>(progress_.frame), progress_.kills, static_cast<double>(progress_.money),
-                static_cast<double>(progress_.power));
+                static_cast<double>(progress_.power), progress_.levels, progress_.wins);
   return line;
 }
 

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "autoplay.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
-#include "autoplay.hpp"
 #include "frame_stats.hpp"
 #include "host.hpp"
 #include "session.hpp"
@@ -19,11 +21,13 @@ int runHeadless(const Options& options) {
     return 1;
   }
   installStopSignals();
-  // Without --frames a headless run is bounded anyway: ten minutes of game time.
-  const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(600.0 / frameTime));
+  // Without --frames a headless run is bounded anyway: ten minutes of game time, or three per level asked for.
+  const int levels = options.autoplay ? options.levels.value_or(0) : 0;
+  const double bound = std::max(600.0, 180.0 * levels);
+  const std::uint64_t frames = options.frames.value_or(static_cast<std::uint64_t>(bound / frameTime));
   FrameTimer timer;
   std::optional<AutoplayDriver> autoplay;
-  if (options.autoplay) autoplay.emplace(session.input(), options.width, options.height);
+  if (options.autoplay) autoplay.emplace(session.input(), options.width, options.height, levels);
   // A progress line every ten seconds of game time.
   const auto reportEvery = static_cast<std::uint64_t>(10.0 / frameTime);
   for (std::uint64_t i = 0; i < frames; ++i) {
@@ -34,9 +38,17 @@ int runHeadless(const Options& options) {
     timer.end();
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
     if (engine::Application::quitRequested() || stopRequested()) break;
+    if (autoplay && autoplay->finished()) break;
   }
   session.shutdown();
-  if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
+  if (autoplay) {
+    std::printf("%s\n", autoplay->summary().c_str());
+    const int played = autoplay->progress().levels;
+    if (levels > 0 && played < levels) {
+      engine::log::warning("autoplay: stopped after " + std::to_string(played) + " of " + std::to_string(levels) +
+                           " levels");
+    }
+  }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
   return 0;
 }

@@ -3,9 +3,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include "engine/data/content.hpp"
 #include "engine/anim/animation_service.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/data/content.hpp"
 #include "engine/haptics/haptics.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
@@ -62,9 +62,11 @@ Session::Session(const Options& options, double firstFrameTime) {
   navigation_ = std::make_unique<engine::NavigationService>(*world_);
   world_->addService(&preferences_);
   world_->addService(&engine::anim::AnimationService::instance());
-  world_->setBuildScenes({engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
+  world_->setBuildScenes(
+      {engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
   input_.setScreen(options.width, options.height);
-  if (!world_->loadSceneNow(options.startScene)) error_ = "the first scene could not be loaded: " + world_->lastSceneError();
+  if (!world_->loadSceneNow(options.startScene))
+    error_ = "the first scene could not be loaded: " + world_->lastSceneError();
 }
 
 void Session::shutdown() {

@@ -6,8 +6,8 @@
 #include "command_line.hpp"
 #include "engine/dynamics/physics_service.hpp"
 #include "engine/navigation/navigation_service.hpp"
-#include "input_service.hpp"
 #include "engine/scene/world.hpp"
+#include "input_service.hpp"
 
 namespace app {
 

@@ -5,9 +5,10 @@
 #include <optional>
 #include <thread>
 
-#include "engine/graphics/graphics_service.hpp"
+#include "autoplay.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
+#include "engine/graphics/graphics_service.hpp"
 #include "engine/haptics/haptics.hpp"
 #include "engine/haptics/sdl_rumble_haptics.hpp"
 #include "engine/input/input.hpp"
@@ -17,14 +18,12 @@
 #include "engine/render/font.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/application.hpp"
-#include "autoplay.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
 #include "session.hpp"
 
 namespace app {
 namespace {
-
 
 struct RenderingHost {
   std::unique_ptr<engine::platform::GraphicsContext> context;
@@ -133,7 +132,10 @@ int runRendering(const Options& options, bool offscreen) {
     installStopSignals();
 
     std::optional<AutoplayDriver> autoplay;
-    if (options.autoplay) autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight());
+    if (options.autoplay) {
+      autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight(),
+                       options.levels.value_or(0));
+    }
     double last = engine::platform::platformTimeSeconds();
     for (std::uint64_t frame = 1;; ++frame) {
       const double frameStart = engine::platform::platformTimeSeconds();
@@ -144,6 +146,7 @@ int runRendering(const Options& options, bool offscreen) {
       if (autoplay) autoplay->beforeTick(session.world());
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
+      if (autoplay && autoplay->finished()) break;
       if (options.screenshotFile && frame == options.screenshotFrame) {
         if (!host.renderer->saveScreenshot(*options.screenshotFile)) {
           std::fprintf(stderr, "tendrils: could not write the screenshot '%s'\n", options.screenshotFile->c_str());

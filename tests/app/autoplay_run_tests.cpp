@@ -19,8 +19,8 @@ struct RunResult {
 RunResult playSeconds(int seconds, std::uint32_t seed, const std::filesystem::path& dataDir) {
   std::filesystem::remove_all(dataDir);
   const auto parsed = app::parseCommandLine({"--headless", "--autoplay", "--scene", "1", "--quiet", "--frames",
-                                             std::to_string(seconds * 60), "--seed", std::to_string(seed),
-                                             "--data-dir", dataDir.string()});
+                                             std::to_string(seconds * 60), "--seed", std::to_string(seed), "--data-dir",
+                                             dataDir.string()});
   EXPECT_EQ(parsed.error, "");
   engine::log::LogCapture logs;
   RunResult result;

@@ -5,9 +5,10 @@
 using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-  const auto r = parseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "7", "--data-dir",
-                                   "/tmp/x", "--size", "720x1280", "--screenshot", "a.png", "--screenshot-frame", "5",
-                                   "--autoplay", "--levels", "3", "--scene", "1", "--quiet"});
+  const auto r = parseCommandLine(
+      {"--headless", "--frames",   "120",      "--fixed-dt", "0.02",         "--seed", "7",
+       "--data-dir", "/tmp/x",     "--size",   "720x1280",   "--screenshot", "a.png",  "--screenshot-frame",
+       "5",          "--autoplay", "--levels", "3",          "--scene",      "1",      "--quiet"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
