@@ -1,8 +1,8 @@
 #pragma once
 // What the operations on one value of a component share (a UI element's anchored position, a renderer's material
 // colour, an image's fill): the target, the start and end values, the timing, the completion callback, and the
-// one-phase step routine of VorlanOperation. The transform operations have the same shape (TransformOperation);
-// a derived operation says only how a step blends start and end, and how a value is written to the target.
+// one-phase step routine of VorlanOperation. The transform operations build on it (TransformOperation); a
+// derived operation says only how a step blends start and end, and how a value is written to the target.
 #include <memory>
 #include <utility>
 

@@ -1,72 +1,25 @@
 #pragma once
-// What the operations on one value of a transform share (positions, rotations, scale): the target, the start and
-// end values, the timing, the completion callback, and the one-phase step routine of VorlanOperation. A derived
-// operation says only how a step blends start and end, and how a value is written to the target.
-#include <memory>
-#include <utility>
-
-#include "engine/scene/object.hpp"
+// What the operations on one value of a transform share (positions, rotations, scale): a ComponentOperation whose
+// target is the transform. A derived operation says only how a step blends start and end, and how a value is
+// written to the target.
 #include "engine/scene/transform.hpp"
-#include "game/vorlan/tween/CallbackChain.hpp"
-#include "game/vorlan/tween/IVorlanOperation.hpp"
-#include "game/vorlan/tween/VorlanOperation.hpp"
+#include "game/vorlan/tween/Actions/ComponentOperation.hpp"
 
 // The framework keeps its own namespace names, outside the engine naming rules.
 namespace VorlanLibrary::Core::Actions {  // NOLINT(readability-identifier-naming)
 
 template <class Value>
-class TransformOperation : public VorlanOperation, public IVorlanOperation {
+class TransformOperation : public ComponentOperation<engine::Transform, Value> {
  public:
-  Value startValue() const { return startValue_; }
-  // Changes where the operation starts from; the target is not touched until the next step.
-  void setStartValue(const Value& value) { startValue_ = value; }
-
-  // Called once, after the end value is written. Stopped operations never call it.
-  CallbackChain OnComplete;
-
   // Null once the target is destroyed.
-  engine::Transform* target() const { return target_.get(); }
-  Value endValue() const { return endValue_; }
-  // Seconds of game time.
-  float duration() const { return duration_; }
-  float delay() const { return delay_; }
-
-  engine::Routine Execute() override {
-    return RunSteps(std::static_pointer_cast<TransformOperation>(shared_from_this()));
-  }
-  // The value a step writes for the eased progress, passed as the ease returned it: each operation cuts it in
-  // its own way.
-  virtual Value StepValue(float eased) const = 0;
+  engine::Transform* target() const { return this->component(); }
 
  protected:
   // An empty ease is linear; an empty onComplete is none.
   TransformOperation(engine::Transform& target, const Value& startValue, const Value& endValue, float duration,
-                     float delay, EaseMethod easeMethod, Callback onComplete)
-      : VorlanOperation(std::move(easeMethod)),
-        target_(target),
-        startValue_(startValue),
-        endValue_(endValue),
-        duration_(duration),
-        delay_(delay) {
-    OnComplete += std::move(onComplete);
-  }
-
-  // For the Add forms, which aim relative to the start value read at construction.
-  void setEndValue(const Value& value) { endValue_ = value; }
-  // Writes a value to the target's property.
-  virtual void Write(engine::Transform& target, const Value& value) const = 0;
-
- private:
-  friend class VorlanOperation;  // RunSteps drives the hooks below
-  bool HasTarget() const { return target_.get() != nullptr; }
-  void WriteEnd() { Write(*target_, endValue_); }
-  void WriteStep(float eased) { Write(*target_, StepValue(eased)); }
-
-  engine::Ref<engine::Transform> target_;
-  Value startValue_;
-  Value endValue_;
-  float duration_;
-  float delay_;
+                     float delay, VorlanOperation::EaseMethod easeMethod, Callback onComplete)
+      : ComponentOperation<engine::Transform, Value>(&target, startValue, endValue, duration, delay,
+                                                     std::move(easeMethod), std::move(onComplete)) {}
 };
 
 }  // namespace VorlanLibrary::Core::Actions
