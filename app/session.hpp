@@ -4,8 +4,8 @@
 #include <string>
 
 #include "command_line.hpp"
-#include "engine/dynamics/physics_service.hpp"
-#include "engine/navigation/navigation_service.hpp"
+#include "engine/nav/components/navigation_service.hpp"
+#include "engine/physics/components/physics_service.hpp"
 #include "engine/scene/world.hpp"
 #include "input_service.hpp"
 

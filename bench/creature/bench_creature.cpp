@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/graphics/components.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "game/core/InputManager.hpp"

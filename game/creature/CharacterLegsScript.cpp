@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/components.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/random.hpp"
 #include "engine/math/scalar.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"

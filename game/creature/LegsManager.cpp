@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/graphics/components.hpp"
 #include "engine/math/random.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
 #include "game/creature/CharacterLegsScript.hpp"

@@ -1,7 +1,7 @@
 #include "game/crowd/BodyMaterial.hpp"
 
-#include "engine/graphics/components.hpp"
-#include "engine/render/material.hpp"
+#include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/material.hpp"
 #include "engine/scene/reflect.hpp"
 
 void BodyMaterial::applyTo(engine::MeshRenderer& renderer) const {

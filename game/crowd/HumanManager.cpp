@@ -4,7 +4,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
-#include "engine/navigation/navigation.hpp"
+#include "engine/nav/components/navigation.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/anim/animator.hpp"
-#include "engine/graphics/components.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/math/vector.hpp"
-#include "engine/navigation/nav_mesh_agent.hpp"
-#include "engine/navigation/navigation.hpp"
+#include "engine/nav/components/nav_mesh_agent.hpp"
+#include "engine/nav/components/navigation.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"

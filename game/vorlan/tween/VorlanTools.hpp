@@ -26,10 +26,10 @@
 #include <functional>
 #include <optional>
 
-#include "engine/graphics/gradient.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/types.hpp"
-#include "engine/render/material.hpp"
+#include "engine/render/components/gradient.hpp"
+#include "engine/render/gl/material.hpp"
 #include "engine/scene/routine.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/vorlan/tween/Actions/GradientMaterial.hpp"

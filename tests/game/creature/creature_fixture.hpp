@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/components.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/components.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/color.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/components.hpp"
-#include "engine/graphics/gradient.hpp"
 #include "engine/log/log.hpp"
-#include "engine/render/material.hpp"
+#include "engine/render/components/gradient.hpp"
+#include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/material.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/image.hpp"
 #include "game/vorlan/tween/Actions/GradientMaterial.hpp"

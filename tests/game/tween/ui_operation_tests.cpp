@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/components.hpp"
-#include "engine/graphics/gradient.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/render/components/gradient.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"

@@ -2,8 +2,8 @@
 // Fades the colour of one of three kinds of target: a UI image, a sprite renderer or a UI text label. Each step
 // writes start + k (end - start) on every channel, with k the eased progress cut to [0, 1]. Exactly one target is
 // set, by the constructor used.
-#include "engine/graphics/components.hpp"
 #include "engine/math/color.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

@@ -2,9 +2,9 @@
 // Fades the main colour of a mesh renderer's own material instance (so only that renderer changes) from a start to
 // an end colour. Each step writes start + k (end - start) on every channel, with k the eased progress cut to
 // [0, 1].
-#include "engine/graphics/components.hpp"
 #include "engine/math/color.hpp"
-#include "engine/render/material.hpp"
+#include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/material.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/vorlan/tween/Actions/ComponentOperation.hpp"
 #include "game/vorlan/tween/CallbackChain.hpp"

@@ -3,9 +3,9 @@
 // spread evenly from 0 to 1, and the fixed alpha keys. Each ExecuteReturn() makes a new material.
 #include <optional>
 
-#include "engine/graphics/gradient.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/shader.hpp"
+#include "engine/render/components/gradient.hpp"
+#include "engine/render/gl/material.hpp"
+#include "engine/render/gl/shader.hpp"
 #include "game/vorlan/tween/Actions/GradientMaterial.hpp"
 #include "game/vorlan/tween/IVorlanOperation.hpp"
 

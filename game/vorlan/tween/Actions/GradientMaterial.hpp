@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/math/color.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/shader.hpp"
+#include "engine/render/gl/material.hpp"
+#include "engine/render/gl/shader.hpp"
 
 // The framework keeps its own namespace names, outside the engine naming rules.
 namespace VorlanLibrary::Core::Actions {  // NOLINT(readability-identifier-naming)

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/ui_material.hpp"
+#include "engine/render/components/ui_material.hpp"
 #include "engine/scene/routine.hpp"
 
 namespace VorlanLibrary::Core::Actions {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/graphics/components.hpp"
-#include "engine/graphics/gradient.hpp"
-#include "engine/render/shader.hpp"
+#include "engine/render/components/gradient.hpp"
+#include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/shader.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/image.hpp"
 #include "game/vorlan/tween/Actions/GradientMaterial.hpp"

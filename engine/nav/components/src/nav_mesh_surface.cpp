@@ -1,0 +1,174 @@
+#include "engine/nav/components/nav_mesh_surface.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/content.hpp"
+#include "engine/log/log.hpp"
+#include "engine/nav/components/nav_mesh_source.hpp"
+#include "engine/nav/components/navigation_service.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/world.hpp"
+
+namespace engine {
+namespace {
+
+// FNV-1a, 64 bits: enough to tell one set of build inputs from another.
+class InputHash {
+ public:
+  void add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+  }
+  void add(float v) { add(&v, sizeof v); }
+  void add(int v) { add(&v, sizeof v); }
+  void add(const Vec3& v) {
+    add(v.x);
+    add(v.y);
+    add(v.z);
+  }
+  std::string hex() const {
+    std::ostringstream out;
+    out << std::hex << value_;
+    return out.str();
+  }
+
+ private:
+  std::uint64_t value_ = 1469598103934665603ull;
+};
+
+std::string hashOf(const nav::NavMeshGeometry& geometry, const nav::NavMeshBuildSettings& s) {
+  InputHash hash;
+  for (const Vec3& v : geometry.vertices) hash.add(v);
+  for (std::uint32_t i : geometry.indices) hash.add(&i, sizeof i);
+  for (const nav::NavObstacleBox& box : geometry.obstacles) {
+    hash.add(box.center);
+    hash.add(box.halfExtents);
+    hash.add(box.yawDegrees);
+  }
+  for (float v :
+       {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.minRegionArea,
+        s.mergeRegionArea, s.maxEdgeLength, s.maxEdgeError, s.detailSampleDistance, s.detailSampleMaxError}) {
+    hash.add(v);
+  }
+  hash.add(s.maxVerticesPerPolygon);
+  hash.add(static_cast<int>(s.partition));
+  return hash.hex();
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+bool isActiveChain(const SceneObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (!t->sceneObject().activeSelf()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+nav::NavMeshBuildSettings NavMeshSurface::buildSettings() const {
+  nav::NavMeshBuildSettings settings;
+  settings.agentRadius = agentRadius;
+  settings.agentHeight = agentHeight;
+  settings.agentMaxClimb = agentMaxClimb;
+  settings.agentMaxSlope = agentMaxSlope;
+  settings.cellSize = cellSize;
+  settings.cellHeight = cellHeight;
+  return settings;
+}
+
+nav::NavMeshGeometry NavMeshSurface::collectSources() const {
+  nav::NavMeshGeometry geometry;
+  // Inactive objects included in the search and filtered by their own flags: at scene load the sources may not
+  // have had their enable hooks yet when the surface builds.
+  for (const NavMeshSource* source : world().findObjectsOfType<NavMeshSource>(true)) {
+    if (source->enabled() && isActiveChain(source->sceneObject())) source->appendTo(geometry);
+  }
+  return geometry;
+}
+
+void NavMeshSurface::onCreate() { rebuild(); }
+
+void NavMeshSurface::onEnable() {
+  if (!isBuilt()) return;
+  if (NavigationService* service = NavigationService::of(world())) service->setSurface(*this);
+}
+
+void NavMeshSurface::onDisable() {
+  if (NavigationService* service = NavigationService::of(world())) service->removeSurface(*this);
+}
+
+bool NavMeshSurface::rebuild() {
+  const nav::NavMeshGeometry geometry = collectSources();
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = loadOrBuild(geometry);
+  lastBuildMilliseconds_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!ok) return false;
+  std::ostringstream message;
+  message.precision(1);
+  message << std::fixed << "NavMeshSurface on " << sceneObject().describe() << ": "
+          << (loadedFromBake_ ? "loaded from '" + bakeFile + "'" : std::string("built")) << " in "
+          << lastBuildMilliseconds_ << " ms (" << mesh_.polygonCount() << " polygons, " << geometry.triangleCount()
+          << " ground triangles, " << geometry.obstacles.size() << " obstacles)";
+  log::info(message.str());
+  // At creation onEnable follows and registers the mesh.
+  if (isActiveAndEnabled()) {
+    if (NavigationService* service = NavigationService::of(world())) service->setSurface(*this);
+  }
+  return true;
+}
+
+bool NavMeshSurface::loadOrBuild(const nav::NavMeshGeometry& geometry) {
+  loadedFromBake_ = false;
+  const nav::NavMeshBuildSettings settings = buildSettings();
+  std::filesystem::path path;
+  std::string hash;
+  if (!bakeFile.empty()) {
+    path = bakeFile;
+    if (path.is_relative()) path = contentDirectory() / path;
+    hash = hashOf(geometry, settings);
+    const std::filesystem::path inputs = path.string() + ".inputs";
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) && readWholeFile(inputs) == hash) {
+      const nav::NavStatus loaded = mesh_.load(path.string());
+      if (loaded.ok()) {
+        loadedFromBake_ = true;
+        return true;
+      }
+      log::warning("NavMeshSurface on " + sceneObject().describe() + ": bake file not used: " + loaded.message());
+    }
+  }
+  const nav::NavStatus built = mesh_.build(geometry, settings);
+  if (!built.ok()) {
+    log::error("NavMeshSurface on " + sceneObject().describe() + ": " + built.message());
+    return false;
+  }
+  if (!path.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const nav::NavStatus saved = mesh_.save(path.string());
+    bool written = saved.ok();
+    if (written) {
+      std::ofstream inputs(path.string() + ".inputs", std::ios::trunc);
+      inputs << hash << '\n';
+      written = static_cast<bool>(inputs);
+    }
+    if (!written) {
+      log::warning("NavMeshSurface on " + sceneObject().describe() + ": could not write the bake file '" +
+                   path.string() + "'" + (saved.ok() ? "" : ": " + saved.message()));
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/components/renderers.hpp"
+
+#include "engine/render/components/graphics_service.hpp"
+#include "engine/scene/reflect.hpp"
+
+namespace engine {
+
+void Camera::onEnable() { GraphicsService::instance().add(this); }
+void Camera::onDisable() { GraphicsService::instance().remove(this); }
+void MeshRenderer::onEnable() { GraphicsService::instance().add(this); }
+void MeshRenderer::onDisable() { GraphicsService::instance().remove(this); }
+void LineRenderer::onEnable() { GraphicsService::instance().add(this); }
+void LineRenderer::onDisable() { GraphicsService::instance().remove(this); }
+void SpriteRenderer::onEnable() { GraphicsService::instance().add(this); }
+void SpriteRenderer::onDisable() { GraphicsService::instance().remove(this); }
+void Light::onEnable() { GraphicsService::instance().add(this); }
+void Light::onDisable() { GraphicsService::instance().remove(this); }
+
+render::Material& MeshRenderer::material() {
+  if (!materialReady_) {
+    materialReady_ = true;
+    if (auto made = render::Material::create(shaderName)) material_ = *made;
+    material_.setColor(color);
+  }
+  return material_;
+}
+
+Color MeshRenderer::tweenColor() const {
+  // Before the instance exists the colour it will be made with is the one drawn.
+  return materialReady_ ? material_.color() : color;
+}
+
+void MeshRenderer::setMaterial(const render::Material& material) {
+  material_ = material;
+  materialReady_ = true;
+}
+
+template <>
+struct EnumNames<LightType> {
+  static constexpr std::array<std::pair<LightType, const char*>, 2> names{
+      {{LightType::Directional, "Directional"}, {LightType::Point, "Point"}}};
+};
+
+ENGINE_REGISTER_TYPE(MeshShape, "MeshShape", [](auto& t) {
+  t.field("primitive", &MeshShape::primitive);
+  t.field("size", &MeshShape::size);
+})
+ENGINE_REGISTER_TYPE(Camera, "Camera", [](auto& t) {
+  t.field("fieldOfView", &Camera::fieldOfView);
+  t.field("nearPlane", &Camera::nearPlane);
+  t.field("farPlane", &Camera::farPlane);
+  t.field("clearColor", &Camera::clearColor);
+  t.field("depth", &Camera::depth);
+})
+ENGINE_REGISTER_TYPE(MeshRenderer, "MeshRenderer", [](auto& t) {
+  t.field("shape", &MeshRenderer::shape);
+  t.field("shader", &MeshRenderer::shaderName);
+  t.field("color", &MeshRenderer::color);
+  t.field("castShadows", &MeshRenderer::castShadows);
+  t.field("receiveShadows", &MeshRenderer::receiveShadows);
+})
+ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) { t.template inherit<MeshRenderer>(); })
+ENGINE_REGISTER_TYPE(LineRenderer, "LineRenderer", [](auto& t) {
+  t.field("positions", &LineRenderer::positions);
+  t.field("startWidth", &LineRenderer::startWidth);
+  t.field("endWidth", &LineRenderer::endWidth);
+  t.field("startColor", &LineRenderer::startColor);
+  t.field("endColor", &LineRenderer::endColor);
+})
+ENGINE_REGISTER_TYPE(SpriteRenderer, "SpriteRenderer", [](auto& t) {
+  t.field("sprite", &SpriteRenderer::sprite);
+  t.field("color", &SpriteRenderer::color);
+  t.field("size", &SpriteRenderer::size);
+  t.field("billboard", &SpriteRenderer::billboard);
+  t.field("sortingOrder", &SpriteRenderer::sortingOrder);
+})
+ENGINE_REGISTER_TYPE(Light, "Light", [](auto& t) {
+  t.field("type", &Light::type);
+  t.field("color", &Light::color);
+  t.field("intensity", &Light::intensity);
+  t.field("range", &Light::range);
+  t.field("shadows", &Light::shadows);
+})
+
+}  // namespace engine

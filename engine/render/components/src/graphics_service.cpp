@@ -1,0 +1,212 @@
+#include "engine/render/components/graphics_service.hpp"
+
+#include <algorithm>
+
+#include "engine/data/content.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/components/renderers.hpp"
+#include "engine/render/components/ui_material.hpp"
+#include "engine/render/gl/primitives.hpp"
+#include "engine/render/gl/text.hpp"
+#include "engine/render/gl/texture_data.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/ui_renderer.hpp"
+
+namespace engine {
+
+GraphicsService::GraphicsService() = default;
+GraphicsService::~GraphicsService() = default;
+
+GraphicsService& GraphicsService::instance() {
+  static GraphicsService service;
+  return service;
+}
+
+void GraphicsService::setRenderer(render::Renderer* renderer, int width, int height, unsigned framebuffer) {
+  renderer_ = renderer;
+  width_ = width;
+  height_ = height;
+  framebuffer_ = framebuffer;
+  meshCache_.clear();  // meshes and textures belong to the renderer that made them
+  textures_.clear();
+  uiMaterials_.clear();
+}
+
+void GraphicsService::setOutputSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+void GraphicsService::setOverlaySubmitter(std::function<void(render::Renderer&, int, int)> submit) {
+  overlay_ = std::move(submit);
+}
+
+render::MeshHandle GraphicsService::meshFor(const MeshShape& shape) {
+  const std::string key = shape.primitive + ":" + std::to_string(shape.size.x) + "," + std::to_string(shape.size.y) +
+                          "," + std::to_string(shape.size.z);
+  if (auto it = meshCache_.find(key); it != meshCache_.end()) return it->second;
+  namespace p = render::primitives;
+  const Vec3 s = shape.size;
+  render::MeshData data;
+  if (shape.primitive == "sphere") {
+    data = p::sphere(s.x * 0.5f);
+  } else if (shape.primitive == "capsule") {
+    data = p::capsule(s.x * 0.5f, s.y);
+  } else if (shape.primitive == "cylinder") {
+    data = p::cylinder(s.x * 0.5f, s.y);
+  } else if (shape.primitive == "cone") {
+    data = p::cone(s.x * 0.5f, s.y);
+  } else if (shape.primitive == "plane") {
+    data = p::plane(s.x, s.z, 8);
+  } else {
+    if (shape.primitive != "box") log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
+    data = p::box(s);
+  }
+  const render::MeshHandle mesh = renderer_->createMesh(data);
+  meshCache_.emplace(key, mesh);
+  return mesh;
+}
+
+void GraphicsService::render() {
+  if (!renderer_) return;
+  render::Renderer& r = *renderer_;
+  r.beginFrame(width_, height_, framebuffer_);
+  r.setEnvironment(environment_);
+
+  std::vector<Camera*> cameras = cameras_;
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cameras) {
+    render::CameraView view;
+    view.position = c->transform().position();
+    view.rotation = c->transform().rotation();
+    view.fieldOfViewDegrees = c->fieldOfView;
+    view.nearPlane = c->nearPlane;
+    view.farPlane = c->farPlane;
+    view.clearColor = c->clearColor;
+    view.depth = c->depth;
+    r.submitCamera(view);
+  }
+
+  bool haveSun = false;
+  for (Light* l : lights_) {
+    if (l->type == LightType::Directional && !haveSun) {
+      render::DirectionalLight sun;
+      sun.direction = l->transform().forward();
+      sun.color = l->color;
+      sun.intensity = l->intensity;
+      sun.castShadows = l->shadows;
+      r.setDirectionalLight(sun);
+      haveSun = true;
+    } else if (l->type == LightType::Point) {
+      r.addPointLight(render::PointLight{l->transform().position(), l->color, l->intensity, l->range});
+    }
+  }
+  if (!haveSun) r.clearDirectionalLight();
+
+  for (MeshRenderer* m : meshes_) {
+    r.submitMesh(meshFor(m->shape), m->material(), m->transform().localToWorldMatrix(),
+                 render::DrawFlags{m->castShadows, m->receiveShadows});
+  }
+  for (LineRenderer* l : lines_) {
+    if (l->positions.size() < 2) continue;
+    render::LineDraw line;
+    line.points = l->positions;
+    line.startWidth = l->startWidth;
+    line.endWidth = l->endWidth;
+    line.startColor = l->startColor;
+    line.endColor = l->endColor;
+    r.submitLine(line);
+  }
+  for (SpriteRenderer* s : sprites_) {
+    render::SpriteDraw sprite;
+    sprite.texture = textureNamed(s->sprite);
+    sprite.world = s->transform().localToWorldMatrix();
+    sprite.size = s->size;
+    sprite.color = s->color;
+    sprite.material = s->material;
+    sprite.billboard = s->billboard;
+    sprite.sortingOrder = s->sortingOrder;
+    r.submitSprite(sprite);
+  }
+  submitUi(r);
+  if (overlay_) overlay_(r, width_, height_);
+  r.endFrame();
+}
+
+render::TextureHandle GraphicsService::textureNamed(const std::string& name) {
+  if (name.empty() || !renderer_) return {};
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  std::optional<render::TextureData> data;
+  if (name == "circle") {
+    data = render::sprites::circle(128);
+  } else if (name == "rounded") {
+    data = render::sprites::roundedRect(128, 128, 24.0f);
+  } else if (name == "dot") {
+    data = render::sprites::softDot(128);
+  } else {
+    const auto file = contentDirectory() / "sprites" / (name + ".png");
+    data = render::loadImage(file.string());
+    if (!data) log::error("Sprite '" + name + "' not found (looked for " + file.string() + "); drawing it white");
+  }
+  const render::TextureHandle handle = data ? renderer_->createTexture(*data) : render::TextureHandle{};
+  textures_.emplace(name, handle);  // a missing sprite is reported once
+  return handle;
+}
+
+void GraphicsService::submitUi(render::Renderer& r) {
+  World* world = World::current();
+  if (!world) return;
+  const ui::DrawList list = ui::UiRenderer::buildDrawList(*world);
+  if (list.empty()) return;
+  const auto toRect = [](const ui::Rect& rect) { return render::UiRect{rect.x, rect.y, rect.width, rect.height}; };
+  render::UiDrawList out;
+  std::vector<render::UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const ui::DrawCommand& command : list.commands()) {
+    if (command.kind == ui::DrawKind::Text) {
+      if (!font_) continue;
+      const ui::TextRun& run = list.textRuns()[command.textRun];
+      render::TextStyle style;
+      style.pixelSize = run.pixelSize;
+      style.color = run.color;
+      style.horizontal = static_cast<render::HorizontalAlign>(ui::horizontalIndex(run.alignment));
+      style.vertical = static_cast<render::VerticalAlign>(ui::verticalIndex(run.alignment));
+      style.outlineWidth = run.outlineWidth;
+      style.outlineColor = run.outlineColor;
+      if (run.clip) style.clip = toRect(*run.clip);
+      render::appendText(out, *font_, run.text, toRect(run.rect), style);
+      continue;
+    }
+    // Triangles: re-base this command's indices onto its own vertex range.
+    vertices.clear();
+    indices.clear();
+    std::map<std::uint32_t, std::uint32_t> remap;
+    for (std::uint32_t i = 0; i < command.indexCount; ++i) {
+      const std::uint32_t source = list.indices()[command.firstIndex + i];
+      auto [it, inserted] = remap.emplace(source, static_cast<std::uint32_t>(vertices.size()));
+      if (inserted) {
+        const ui::UiVertex& v = list.vertices()[source];
+        vertices.push_back(render::UiVertex{v.position, v.uv, v.color});
+      }
+      indices.push_back(it->second);
+    }
+    render::UiDrawState state;
+    state.texture = textureNamed(command.state.texture);
+    if (command.state.clip) state.clip = toRect(*command.state.clip);
+    if (command.state.materialProperties) {
+      // A graphic's own values: its own material, built for this frame's draw.
+      state.material = graphicMaterial(command.state.material, command.state.materialProperties.get());
+    } else if (!command.state.material.empty()) {
+      auto it = uiMaterials_.find(command.state.material);
+      if (it == uiMaterials_.end()) {
+        it = uiMaterials_.emplace(command.state.material, graphicMaterial(command.state.material, nullptr)).first;
+      }
+      state.material = it->second;
+    }
+    out.addTriangles(vertices, indices, state);
+  }
+  r.submitUi(out);
+}
+
+}  // namespace engine

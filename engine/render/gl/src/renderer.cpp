@@ -1,0 +1,1098 @@
+#include "engine/render/gl/renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/log/log.hpp"
+#include "engine/platform/png_writer.hpp"
+#include "engine/render/gl/text.hpp"
+#include "gl_program.hpp"
+#include "glsl_sources.hpp"
+
+namespace engine::render {
+
+std::array<std::uint8_t, 4> FrameCapture::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr GLuint kAttribPosition = 0;
+constexpr GLuint kAttribNormal = 1;
+constexpr GLuint kAttribUv = 2;
+constexpr GLuint kAttribColor = 3;
+constexpr GLuint kAttribModel = 4;  // 4..7
+constexpr GLuint kAttribInstanceColor = 8;
+constexpr GLint kMainTextureUnit = 0;
+constexpr GLint kShadowUnit = 1;
+constexpr GLint kFirstExtraTextureUnit = 2;
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+struct StreamVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+  Color color;
+};
+
+struct Instance {
+  Mat4 model;
+  Color color;
+};
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  GLsizei indexCount = 0;
+  Bounds bounds;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+template <typename T>
+struct Pool {
+  struct Slot {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    T value;
+  };
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeList;
+
+  template <typename H>
+  H add(T value) {
+    std::uint32_t index;
+    if (!freeList.empty()) {
+      index = freeList.back();
+      freeList.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
+    }
+    Slot& slot = slots[index];
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    slot.alive = true;
+    slot.value = value;
+    return H{index, slot.generation};
+  }
+  template <typename H>
+  const T* get(H handle) const {
+    if (!handle || handle.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[handle.index];
+    return slot.alive && slot.generation == handle.generation ? &slot.value : nullptr;
+  }
+  template <typename H>
+  bool remove(H handle, T& out) {
+    if (get(handle) == nullptr) return false;
+    Slot& slot = slots[handle.index];
+    out = slot.value;
+    slot.alive = false;
+    freeList.push_back(handle.index);
+    return true;
+  }
+};
+
+struct BatchKey {
+  std::uint32_t meshIndex;
+  std::uint32_t meshGeneration;
+  const void* material;
+  bool castShadows;
+  bool receiveShadows;
+  friend bool operator<(const BatchKey& a, const BatchKey& b) {
+    return std::tie(a.meshIndex, a.meshGeneration, a.material, a.castShadows, a.receiveShadows) <
+           std::tie(b.meshIndex, b.meshGeneration, b.material, b.castShadows, b.receiveShadows);
+  }
+};
+
+struct Batch {
+  MeshHandle mesh;
+  Material material;
+  DrawFlags flags;
+  std::vector<Instance> instances;
+  std::size_t instanceOffset = 0;  // bytes into the frame's instance buffer
+};
+
+struct LineGroup {
+  Material material;
+  bool castShadows = true;
+  LineGeometry geometry;
+};
+
+Vec3 toVec3(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 linear(const Color& c) { return glm::pow(glm::max(toVec3(c), Vec3(0.0f)), Vec3(2.2f)); }
+
+// Property defaults each shader starts from before a material's own values.
+struct Defaults {
+  std::vector<std::pair<const char*, float>> floats;
+  std::vector<std::pair<const char*, Color>> colors;
+};
+
+Defaults defaultsFor(ShaderKind kind) {
+  Defaults d;
+  d.colors.push_back({"_Color", Color::white()});
+  if (kind == ShaderKind::Lit) {
+    d.floats = {{"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}};
+    d.colors.push_back({"_Emission", Color::black()});
+  }
+  if (kind == ShaderKind::LinearGradient || kind == ShaderKind::LinearAlphaGradient ||
+      kind == ShaderKind::RadialAlphaGradient) {
+    d.floats = {{"_ColorCount", 0.0f}, {"_AlphaCount", 0.0f}};
+  }
+  return d;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  RendererSettings settings;
+  std::array<GlProgram, kShaderKindCount> programs;
+  std::array<Defaults, kShaderKindCount> defaults;
+  std::array<const void*, kShaderKindCount> boundMaterial{};
+  GlProgram depthProgram;
+
+  Pool<GpuMesh> meshes;
+  Pool<GpuTexture> textures;
+  TextureHandle whiteTexture;
+  TextureHandle particleTexture;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> reportedMeshes;
+
+  // Render targets.
+  GLuint sceneFbo = 0;
+  GLuint sceneColor = 0;
+  GLuint sceneDepth = 0;
+  int targetWidth = 0;
+  int targetHeight = 0;
+  int samples = 0;
+  GLuint shadowFbo = 0;
+  GLuint shadowTexture = 0;
+
+  // Streams.
+  GLuint instanceBuffer = 0;
+  GLuint streamVao = 0;
+  GLuint streamVbo = 0;
+  GLuint streamIbo = 0;
+  // Tubes do not depend on the camera: built and uploaded once per frame, drawn by every pass.
+  GLuint tubeVao = 0;
+  GLuint tubeVbo = 0;
+  GLuint tubeIbo = 0;
+  struct TubeRun {
+    Material material;
+    bool castShadows;
+    GLsizei first;
+    GLsizei count;
+  };
+  std::vector<TubeRun> tubeRuns;
+
+  // Frame state.
+  bool inFrame = false;
+  int frameWidth = 0;
+  int frameHeight = 0;
+  GLuint output = 0;
+  std::vector<CameraView> cameras;
+  std::optional<DirectionalLight> sun;
+  std::vector<PointLight> pointLights;
+  Environment environment;
+  std::map<BatchKey, std::size_t> batchIndex;
+  std::vector<Batch> batches;
+  std::vector<LineDraw> lines;
+  std::vector<SpriteDraw> sprites;
+  std::vector<ParticleBurst> bursts;
+  std::vector<TextureHandle> burstTextures;
+  std::vector<UiDrawList> uiLists;
+  const Font* overlayFont = nullptr;  // only between drawStatsOverlay and endFrame of one frame
+
+  FrameStats stats;
+  FrameStats building;
+  Clock::time_point lastBegin{};
+  bool haveLastBegin = false;
+
+  Mat4 lightViewProjection{1.0f};
+  bool shadowsThisFrame = false;
+
+  ~Impl();
+  bool init(std::string& error);
+  void ensureTarget(int width, int height);
+  GLuint textureId(TextureHandle handle) const {
+    if (const GpuTexture* t = textures.get(handle)) return t->id;
+    return textures.get(whiteTexture)->id;
+  }
+  void draw(GLenum mode, GLsizei count, GLsizei instances) {
+    if (count <= 0 || instances <= 0) return;
+    if (instances == 1) {
+      glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
+    } else {
+      glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
+    }
+    building.drawCalls += 1;
+    building.triangles += static_cast<long long>(count / 3) * instances;
+  }
+  void drawStream(GLsizei first, GLsizei count) {
+    if (count <= 0) return;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+    building.drawCalls += 1;
+    building.triangles += count / 3;
+  }
+  GlProgram& use(Shader shader) {
+    GlProgram& program = programs[static_cast<std::size_t>(shader.kind())];
+    glUseProgram(program.id());
+    return program;
+  }
+  void applyMaterial(const Material& material, TextureHandle mainTextureOverride = {});
+  void uploadStream(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices);
+  void bindInstances(std::size_t byteOffset);
+  void setFrameUniforms(const Mat4& viewProjection, const Vec3& cameraPosition);
+  void buildTubes();
+  void renderShadows();
+  void renderCamera(const CameraView& camera);
+  void renderUi();
+};
+
+Renderer::Impl::~Impl() {
+  for (auto& slot : meshes.slots) {
+    if (!slot.alive) continue;
+    glDeleteVertexArrays(1, &slot.value.vao);
+    glDeleteBuffers(1, &slot.value.vbo);
+    glDeleteBuffers(1, &slot.value.ibo);
+  }
+  for (auto& slot : textures.slots) {
+    if (slot.alive) glDeleteTextures(1, &slot.value.id);
+  }
+  glDeleteFramebuffers(1, &sceneFbo);
+  glDeleteRenderbuffers(1, &sceneColor);
+  glDeleteRenderbuffers(1, &sceneDepth);
+  glDeleteFramebuffers(1, &shadowFbo);
+  glDeleteTextures(1, &shadowTexture);
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteBuffers(1, &streamVbo);
+  glDeleteBuffers(1, &streamIbo);
+  glDeleteVertexArrays(1, &streamVao);
+  glDeleteBuffers(1, &tubeVbo);
+  glDeleteBuffers(1, &tubeIbo);
+  glDeleteVertexArrays(1, &tubeVao);
+}
+
+bool Renderer::Impl::init(std::string& error) {
+  const char* fragments[kShaderKindCount] = {glsl::kLitFragment,
+                                             glsl::kUnlitFragment,
+                                             glsl::kSpriteFragment,
+                                             glsl::kSpriteFragment,
+                                             glsl::kLinearGradientFragment,
+                                             glsl::kLinearAlphaGradientFragment,
+                                             glsl::kRadialAlphaGradientFragment};
+  for (int i = 0; i < kShaderKindCount; ++i) {
+    const Shader shader(static_cast<ShaderKind>(i));
+    if (!programs[static_cast<std::size_t>(i)].build(glsl::kCommonVertex, fragments[i], error)) {
+      error = "shader '" + std::string(shader.name()) + "': " + error;
+      return false;
+    }
+    defaults[static_cast<std::size_t>(i)] = defaultsFor(shader.kind());
+    GlProgram& program = programs[static_cast<std::size_t>(i)];
+    glUseProgram(program.id());
+    glUniform1i(program.location("_MainTex"), kMainTextureUnit);
+    glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  }
+  if (!depthProgram.build(glsl::kDepthVertex, glsl::kDepthFragment, error)) {
+    error = "shadow depth shader: " + error;
+    return false;
+  }
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = settings.msaaSamples <= 1 ? 0 : std::min(settings.msaaSamples, static_cast<int>(maxSamples));
+
+  // Constant attribute values for geometry that has no array for them.
+  glVertexAttrib4f(kAttribColor, 1, 1, 1, 1);
+  glVertexAttrib4f(kAttribModel + 0, 1, 0, 0, 0);
+  glVertexAttrib4f(kAttribModel + 1, 0, 1, 0, 0);
+  glVertexAttrib4f(kAttribModel + 2, 0, 0, 1, 0);
+  glVertexAttrib4f(kAttribModel + 3, 0, 0, 0, 1);
+  glVertexAttrib4f(kAttribInstanceColor, 1, 1, 1, 1);
+
+  glGenBuffers(1, &instanceBuffer);
+  for (auto [vao, vbo, ibo] :
+       {std::tuple{&streamVao, &streamVbo, &streamIbo}, std::tuple{&tubeVao, &tubeVbo, &tubeIbo}}) {
+    glGenVertexArrays(1, vao);
+    glGenBuffers(1, vbo);
+    glGenBuffers(1, ibo);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(StreamVertex));
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StreamVertex, position)));
+    glEnableVertexAttribArray(kAttribNormal);
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StreamVertex, normal)));
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StreamVertex, uv)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StreamVertex, color)));
+  }
+  glBindVertexArray(0);
+
+  // Shadow map: depth texture compared in the sampler, so each tap is a hardware 2x2 filter.
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "shadow framebuffer incomplete";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void Renderer::Impl::ensureTarget(int width, int height) {
+  if (width == targetWidth && height == targetHeight && sceneFbo != 0) return;
+  if (sceneFbo == 0) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  targetWidth = width;
+  targetHeight = height;
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::error("Renderer: scene framebuffer incomplete at " + std::to_string(width) + "x" + std::to_string(height));
+  }
+}
+
+void Renderer::Impl::applyMaterial(const Material& material, TextureHandle mainTextureOverride) {
+  const auto kind = static_cast<std::size_t>(material.shader().kind());
+  GlProgram& program = programs[kind];
+  if (boundMaterial[kind] != material.identity() || mainTextureOverride) {
+    const Material::Data& data = material.data();
+    if (boundMaterial[kind] != material.identity()) {
+      for (const auto& [name, value] : defaults[kind].floats) {
+        if (!data.floats.contains(name)) glUniform1f(program.location(name), value);
+      }
+      for (const auto& [name, value] : defaults[kind].colors) {
+        if (!data.colors.contains(name)) glUniform4f(program.location(name), value.r, value.g, value.b, value.a);
+      }
+      for (const auto& [name, value] : data.floats) glUniform1f(program.location(name), value);
+      for (const auto& [name, value] : data.colors)
+        glUniform4f(program.location(name), value.r, value.g, value.b, value.a);
+      for (const auto& [name, values] : data.floatArrays) {
+        glUniform1fv(program.location(name), static_cast<GLsizei>(values.size()), values.data());
+      }
+      for (const auto& [name, values] : data.colorArrays) {
+        glUniform4fv(program.location(name), static_cast<GLsizei>(values.size()), &values.data()->r);
+      }
+      GLint unit = kFirstExtraTextureUnit;
+      for (const auto& [name, texture] : data.textures) {
+        if (name == "_MainTex") continue;
+        const GLint loc = program.location(name);
+        if (loc < 0) continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, textureId(texture));
+        glUniform1i(loc, unit++);
+      }
+      boundMaterial[kind] = material.identity();
+    }
+    glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+    glBindTexture(GL_TEXTURE_2D,
+                  textureId(mainTextureOverride ? mainTextureOverride : material.getTexture("_MainTex")));
+    if (mainTextureOverride) boundMaterial[kind] = nullptr;  // the next material must rebind its own
+  }
+}
+
+void Renderer::Impl::uploadStream(const std::vector<StreamVertex>& vertices,
+                                  const std::vector<std::uint32_t>& indices) {
+  glBindVertexArray(streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StreamVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::bindInstances(std::size_t byteOffset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(kAttribModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(byteOffset + column * sizeof(Vec4)));
+  }
+  glVertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(byteOffset + offsetof(Instance, color)));
+}
+
+void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& cameraPosition) {
+  const Vec3 lightDirection = sun ? -glm::normalize(sun->direction) : Vec3(0, 1, 0);
+  const Vec3 lightColor = sun ? linear(sun->color) * sun->intensity : Vec3(0.0f);
+  const Vec3 sky = linear(environment.skyAmbient) * environment.ambientIntensity;
+  const Vec3 ground = linear(environment.groundAmbient) * environment.ambientIntensity;
+  std::array<Vec4, kMaxPointLights> positions{};
+  std::array<Vec3, kMaxPointLights> colors{};
+  const int count = static_cast<int>(std::min<std::size_t>(pointLights.size(), kMaxPointLights));
+  for (int i = 0; i < count; ++i) {
+    const PointLight& p = pointLights[static_cast<std::size_t>(i)];
+    positions[static_cast<std::size_t>(i)] = Vec4(p.position, p.range);
+    colors[static_cast<std::size_t>(i)] = linear(p.color) * p.intensity;
+  }
+  for (GlProgram& program : programs) {
+    glUseProgram(program.id());
+    glUniformMatrix4fv(program.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.location("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1f(program.location("uNormalBias"), sun ? sun->normalBias : 0.0f);
+    glUniform3fv(program.location("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(program.location("uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(program.location("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(program.location("uSkyAmbient"), 1, glm::value_ptr(sky));
+    glUniform3fv(program.location("uGroundAmbient"), 1, glm::value_ptr(ground));
+    glUniform1i(program.location("uShadowsEnabled"), shadowsThisFrame ? 1 : 0);
+    glUniform1f(program.location("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+    const float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
+    glUniform2f(program.location("uShadowTexel"), texel, texel);
+    glUniform1i(program.location("uPointLightCount"), count);
+    glUniform4fv(program.location("uPointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
+    glUniform3fv(program.location("uPointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
+    glUniform1i(program.location("uFogEnabled"), environment.fog ? 1 : 0);
+    glUniform3fv(program.location("uFogColor"), 1, glm::value_ptr(linear(environment.fogColor)));
+    glUniform2f(program.location("uFogRange"), environment.fogStart, environment.fogEnd);
+  }
+  boundMaterial.fill(nullptr);
+}
+
+void Renderer::Impl::buildTubes() {
+  tubeRuns.clear();
+  std::map<std::pair<const void*, bool>, std::size_t> index;
+  std::vector<LineGeometry> geometry;
+  for (const LineDraw& line : lines) {
+    if (line.shape != LineShape::Tube) continue;
+    auto [it, added] = index.try_emplace({line.material.identity(), line.castShadows}, tubeRuns.size());
+    if (added) {
+      tubeRuns.push_back({line.material, line.castShadows, 0, 0});
+      geometry.emplace_back();
+    }
+    buildLineGeometry(line, Vec3(0.0f), geometry[it->second]);
+  }
+  if (tubeRuns.empty()) return;
+  std::vector<StreamVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (std::size_t g = 0; g < geometry.size(); ++g) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    tubeRuns[g].first = static_cast<GLsizei>(indices.size());
+    tubeRuns[g].count = static_cast<GLsizei>(geometry[g].indices.size());
+    for (const auto& v : geometry[g].vertices) vertices.push_back({v.position, v.normal, v.uv, v.color});
+    for (std::uint32_t i : geometry[g].indices) indices.push_back(base + i);
+  }
+  glBindVertexArray(tubeVao);
+  glBindBuffer(GL_ARRAY_BUFFER, tubeVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StreamVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::renderShadows() {
+  shadowsThisFrame = false;
+  if (!sun || !sun->castShadows || cameras.empty()) return;
+  // Fit the map around the main camera's view out to the shadow distance.
+  const CameraView& main = cameras.front();
+  const float aspect = (main.viewport.width * static_cast<float>(frameWidth)) /
+                       std::max(main.viewport.height * static_cast<float>(frameHeight), 1.0f);
+  CameraView slice = main;
+  slice.farPlane = std::min(main.farPlane, std::max(main.nearPlane + 1.0f, sun->shadowDistance));
+  const Mat4 inverse = glm::inverse(projectionMatrix(slice, aspect) * viewMatrix(main.position, main.rotation));
+  std::array<Vec3, 8> corners;
+  Vec3 centre(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    Vec4 p = inverse * Vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    corners[static_cast<std::size_t>(i)] = Vec3(p) / p.w;
+    centre += corners[static_cast<std::size_t>(i)] / 8.0f;
+  }
+  float radius = 0.0f;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius * 2.0f) * 0.5f;  // steady size as the camera turns
+  const Vec3 direction = glm::normalize(sun->direction);
+  const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  constexpr float kCasterMargin = 80.0f;  // casters behind the view (tall buildings) still shadow it
+  const Mat4 view = glm::lookAtLH(centre - direction * (radius + kCasterMargin), centre, up);
+  Mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
+  // Snap to whole texels so edges do not crawl while the camera moves.
+  const float half = static_cast<float>(settings.shadowMapSize) * 0.5f;
+  Vec4 origin = projection * view * Vec4(0, 0, 0, 1);
+  const Vec2 texels = Vec2(origin) * half;
+  const Vec2 snap = (glm::round(texels) - texels) / half;
+  projection[3][0] += snap.x;
+  projection[3][1] += snap.y;
+  lightViewProjection = projection * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depthProgram.id());
+  glUniformMatrix4fv(depthProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  for (const Batch& batch : batches) {
+    if (!batch.flags.castShadows || batch.material.shader().transparent()) continue;
+    const GpuMesh* mesh = meshes.get(batch.mesh);
+    glBindVertexArray(mesh->vao);
+    bindInstances(batch.instanceOffset);
+    draw(GL_TRIANGLES, mesh->indexCount, static_cast<GLsizei>(batch.instances.size()));
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowsThisFrame = true;
+}
+
+void Renderer::Impl::renderCamera(const CameraView& camera) {
+  const int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(frameWidth)));
+  const int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(frameHeight)));
+  const int w = std::max(1, static_cast<int>(std::lround(camera.viewport.width * static_cast<float>(frameWidth))));
+  const int h = std::max(1, static_cast<int>(std::lround(camera.viewport.height * static_cast<float>(frameHeight))));
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (camera.clear == CameraClear::SolidColor) {
+    glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clear == CameraClear::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const Mat4 view = viewMatrix(camera.position, camera.rotation);
+  const Mat4 viewProjection = projectionMatrix(camera, static_cast<float>(w) / static_cast<float>(h)) * view;
+  setFrameUniforms(viewProjection, camera.position);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+
+  // Opaque.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  auto drawBatch = [&](const Batch& batch) {
+    GlProgram& program = use(batch.material.shader());
+    applyMaterial(batch.material);
+    glUniform1f(program.location("uReceiveShadows"), batch.flags.receiveShadows ? 1.0f : 0.0f);
+    const GpuMesh* mesh = meshes.get(batch.mesh);
+    glBindVertexArray(mesh->vao);
+    bindInstances(batch.instanceOffset);
+    draw(GL_TRIANGLES, mesh->indexCount, static_cast<GLsizei>(batch.instances.size()));
+  };
+  for (const Batch& batch : batches) {
+    if (!batch.material.shader().transparent()) drawBatch(batch);
+  }
+
+  // Tube lines, one draw per material.
+  glBindVertexArray(tubeVao);
+  for (const TubeRun& run : tubeRuns) {
+    GlProgram& program = use(run.material.shader());
+    applyMaterial(run.material);
+    glUniform1f(program.location("uReceiveShadows"), 1.0f);
+    const bool blended = run.material.shader().transparent();
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    drawStream(run.first, run.count);
+    if (blended) glDisable(GL_BLEND);
+  }
+  std::vector<LineGroup> ribbons;
+  {
+    std::map<const void*, std::size_t> ribbonIndex;
+    for (const LineDraw& line : lines) {
+      if (line.shape != LineShape::Ribbon) continue;
+      auto [it, added] = ribbonIndex.try_emplace(line.material.identity(), ribbons.size());
+      if (added) ribbons.push_back({line.material, false, {}});
+      buildLineGeometry(line, camera.position, ribbons[it->second].geometry);
+    }
+  }
+
+  // Transparent: meshes, ribbons, sprites, particles; no depth writes, back to front within each kind.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (const Batch& batch : batches) {
+    if (batch.material.shader().transparent()) drawBatch(batch);
+  }
+  for (LineGroup& group : ribbons) {
+    std::vector<StreamVertex> vertices;
+    for (const auto& v : group.geometry.vertices) vertices.push_back({v.position, v.normal, v.uv, v.color});
+    uploadStream(vertices, group.geometry.indices);
+    GlProgram& program = use(group.material.shader());
+    applyMaterial(group.material);
+    glUniform1f(program.location("uReceiveShadows"), 1.0f);
+    drawStream(0, static_cast<GLsizei>(group.geometry.indices.size()));
+  }
+
+  const Vec3 forward = camera.rotation * Vec3(0, 0, 1);
+  const Vec3 right = camera.rotation * Vec3(1, 0, 0);
+  const Vec3 upAxis = camera.rotation * Vec3(0, 1, 0);
+  if (!sprites.empty()) {
+    std::vector<std::size_t> order(sprites.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<float> depth(sprites.size());
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      depth[i] = glm::dot(Vec3(sprites[i].world[3]) - camera.position, forward);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (sprites[a].sortingOrder != sprites[b].sortingOrder) return sprites[a].sortingOrder < sprites[b].sortingOrder;
+      return depth[a] > depth[b];
+    });
+    std::vector<StreamVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    struct Run {
+      std::size_t sprite;
+      std::uint32_t first;
+      std::uint32_t count;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i : order) {
+      const SpriteDraw& s = sprites[i];
+      Vec3 axisX = Vec3(s.world[0]);
+      Vec3 axisY = Vec3(s.world[1]);
+      Vec3 normal = -glm::normalize(Vec3(s.world[2]));
+      if (s.billboard) {
+        axisX = right * glm::length(Vec3(s.world[0]));
+        axisY = upAxis * glm::length(Vec3(s.world[1]));
+        normal = -forward;
+      }
+      const Vec3 origin = Vec3(s.world[3]);
+      const auto base = static_cast<std::uint32_t>(vertices.size());
+      const float x0 = -s.pivot.x * s.size.x;
+      const float x1 = (1.0f - s.pivot.x) * s.size.x;
+      const float y0 = -s.pivot.y * s.size.y;
+      const float y1 = (1.0f - s.pivot.y) * s.size.y;
+      vertices.push_back({origin + axisX * x0 + axisY * y0, normal, {s.uvRect.x, s.uvRect.y}, s.color});
+      vertices.push_back({origin + axisX * x0 + axisY * y1, normal, {s.uvRect.x, s.uvRect.w}, s.color});
+      vertices.push_back({origin + axisX * x1 + axisY * y1, normal, {s.uvRect.z, s.uvRect.w}, s.color});
+      vertices.push_back({origin + axisX * x1 + axisY * y0, normal, {s.uvRect.z, s.uvRect.y}, s.color});
+      const auto first = static_cast<std::uint32_t>(indices.size());
+      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      const bool merge = !runs.empty() && sprites[runs.back().sprite].material.identity() == s.material.identity() &&
+                         sprites[runs.back().sprite].texture == s.texture;
+      if (merge) {
+        runs.back().count += 6;
+      } else {
+        runs.push_back({i, first, 6});
+      }
+    }
+    uploadStream(vertices, indices);
+    for (const Run& run : runs) {
+      const SpriteDraw& s = sprites[run.sprite];
+      use(s.material.shader());
+      applyMaterial(s.material, s.texture ? s.texture : whiteTexture);
+      drawStream(static_cast<GLsizei>(run.first), static_cast<GLsizei>(run.count));
+    }
+  }
+  if (!bursts.empty()) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<std::vector<StreamVertex>, std::vector<std::uint32_t>>>
+        byTexture;
+    for (std::size_t b = 0; b < bursts.size(); ++b) {
+      const TextureHandle texture = burstTextures[b] ? burstTextures[b] : particleTexture;
+      auto& [vertices, indices] = byTexture[{texture.index, texture.generation}];
+      for (const Particle& p : bursts[b].particles()) {
+        const float half = p.size * 0.5f;
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const Vec3 rx = right * half;
+        const Vec3 uy = upAxis * half;
+        vertices.push_back({p.position - rx - uy, -forward, {0, 0}, p.color});
+        vertices.push_back({p.position - rx + uy, -forward, {0, 1}, p.color});
+        vertices.push_back({p.position + rx + uy, -forward, {1, 1}, p.color});
+        vertices.push_back({p.position + rx - uy, -forward, {1, 0}, p.color});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
+    }
+    static const Material particleMaterial{Shader(ShaderKind::Sprite)};
+    for (auto& [key, geometry] : byTexture) {
+      if (geometry.second.empty()) continue;
+      uploadStream(geometry.first, geometry.second);
+      use(particleMaterial.shader());
+      applyMaterial(particleMaterial, TextureHandle{key.first, key.second});
+      drawStream(0, static_cast<GLsizei>(geometry.second.size()));
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::renderUi() {
+  if (uiLists.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glViewport(0, 0, frameWidth, frameHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const Mat4 projection = glm::ortho(0.0f, static_cast<float>(frameWidth), 0.0f, static_cast<float>(frameHeight));
+  setFrameUniforms(projection, Vec3(0.0f));
+  static const Material uiMaterial{Shader(ShaderKind::UI)};
+  for (const UiDrawList& list : uiLists) {
+    if (list.commands().empty()) continue;
+    std::vector<StreamVertex> vertices;
+    vertices.reserve(list.vertices().size());
+    for (const UiVertex& v : list.vertices()) {
+      vertices.push_back({Vec3(v.position, 0.0f), Vec3(0, 0, -1), v.uv, v.color});
+    }
+    uploadStream(vertices, list.indices());
+    for (const UiDrawList::Command& command : list.commands()) {
+      if (command.state.clip) {
+        const UiRect& c = *command.state.clip;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(c.width))),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(c.height))));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      const Material& material = command.state.material ? *command.state.material : uiMaterial;
+      use(material.shader());
+      applyMaterial(material, command.state.texture
+                                  ? command.state.texture
+                                  : (material.getTexture("_MainTex") ? material.getTexture("_MainTex") : whiteTexture));
+      drawStream(static_cast<GLsizei>(command.firstIndex), static_cast<GLsizei>(command.indexCount));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  impl->settings = settings;
+  impl->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 8192);
+  std::string message;
+  if (!impl->init(message)) {
+    log::error("Renderer: " + message);
+    if (error) *error = message;
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer(std::move(impl)));
+  renderer->impl_->whiteTexture = renderer->createTexture(TextureData::solid(1, 1, Color::white()), {false, false});
+  renderer->impl_->particleTexture = renderer->createTexture(sprites::softDot(64));
+  return renderer;
+}
+
+MeshHandle Renderer::createMesh(const MeshData& data) {
+  std::vector<MeshVertex> vertices(data.positions.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i] = {data.positions[i], i < data.normals.size() ? data.normals[i] : Vec3(0, 1, 0),
+                   i < data.uvs.size() ? data.uvs[i] : Vec2(0.0f)};
+  }
+  GpuMesh mesh;
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  mesh.bounds = data.bounds();
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glGenBuffers(1, &mesh.ibo);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(kAttribPosition);
+  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(kAttribNormal);
+  glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(kAttribUv);
+  glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(kAttribModel + i);
+    glVertexAttribDivisor(kAttribModel + i, 1);
+  }
+  glBindVertexArray(0);
+  return impl_->meshes.add<MeshHandle>(mesh);
+}
+
+void Renderer::destroyMesh(MeshHandle handle) {
+  GpuMesh mesh;
+  if (!impl_->meshes.remove(handle, mesh)) return;
+  glDeleteVertexArrays(1, &mesh.vao);
+  glDeleteBuffers(1, &mesh.vbo);
+  glDeleteBuffers(1, &mesh.ibo);
+}
+
+bool Renderer::isAlive(MeshHandle mesh) const { return impl_->meshes.get(mesh) != nullptr; }
+
+Bounds Renderer::meshBounds(MeshHandle handle) const {
+  const GpuMesh* mesh = impl_->meshes.get(handle);
+  return mesh ? mesh->bounds : Bounds{};
+}
+
+TextureHandle Renderer::createTexture(const TextureData& data, const TextureSettings& settings) {
+  if (data.width <= 0 || data.height <= 0 ||
+      data.rgba.size() != static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height) * 4u) {
+    log::error("Renderer: texture data does not match its " + std::to_string(data.width) + "x" +
+               std::to_string(data.height) + " size");
+    return {};
+  }
+  // GL's first row is the bottom one: flip so that v = 0 is the image's bottom edge.
+  const std::size_t stride = static_cast<std::size_t>(data.width) * 4u;
+  std::vector<std::uint8_t> flipped(data.rgba.size());
+  for (int y = 0; y < data.height; ++y) {
+    std::memcpy(flipped.data() + static_cast<std::size_t>(y) * stride,
+                data.rgba.data() + static_cast<std::size_t>(data.height - 1 - y) * stride, stride);
+  }
+  GpuTexture texture{0, data.width, data.height};
+  glGenTextures(1, &texture.id);
+  glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  const GLint mag = settings.linearFilter ? GL_LINEAR : GL_NEAREST;
+  GLint min = mag;
+  if (settings.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    min = settings.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  const GLint wrap = settings.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  impl_->boundMaterial.fill(nullptr);
+  return impl_->textures.add<TextureHandle>(texture);
+}
+
+void Renderer::destroyTexture(TextureHandle handle) {
+  if (handle == impl_->whiteTexture || handle == impl_->particleTexture) return;
+  GpuTexture texture;
+  if (impl_->textures.remove(handle, texture)) glDeleteTextures(1, &texture.id);
+}
+
+bool Renderer::isAlive(TextureHandle texture) const { return impl_->textures.get(texture) != nullptr; }
+
+void Renderer::uploadFont(Font& font) { font.setTexture(createTexture(font.atlas())); }
+
+void Renderer::beginFrame(int width, int height, unsigned outputFramebuffer) {
+  Impl& r = *impl_;
+  const auto now = Clock::now();
+  if (r.haveLastBegin) {
+    r.stats.frameMilliseconds = std::chrono::duration<double, std::milli>(now - r.lastBegin).count();
+  }
+  r.lastBegin = now;
+  r.haveLastBegin = true;
+  r.inFrame = true;
+  r.frameWidth = std::max(width, 1);
+  r.frameHeight = std::max(height, 1);
+  r.output = outputFramebuffer;
+  r.cameras.clear();
+  r.sun.reset();
+  r.pointLights.clear();
+  r.environment = {};
+  r.batchIndex.clear();
+  r.batches.clear();
+  r.lines.clear();
+  r.sprites.clear();
+  r.bursts.clear();
+  r.burstTextures.clear();
+  r.uiLists.clear();
+  r.overlayFont = nullptr;
+  r.building = {};
+}
+
+void Renderer::submitCamera(const CameraView& camera) { impl_->cameras.push_back(camera); }
+void Renderer::setDirectionalLight(const DirectionalLight& light) { impl_->sun = light; }
+void Renderer::clearDirectionalLight() { impl_->sun.reset(); }
+void Renderer::addPointLight(const PointLight& light) {
+  if (impl_->pointLights.size() < kMaxPointLights) impl_->pointLights.push_back(light);
+}
+void Renderer::setEnvironment(const Environment& environment) { impl_->environment = environment; }
+
+void Renderer::submitMesh(MeshHandle mesh, const Material& material, const Mat4& world, DrawFlags flags) {
+  submitInstanced(mesh, material, std::span<const Mat4>(&world, 1), {}, flags);
+}
+
+void Renderer::submitInstanced(MeshHandle mesh, const Material& material, std::span<const Mat4> worlds,
+                               std::span<const Color> colors, DrawFlags flags) {
+  Impl& r = *impl_;
+  if (r.meshes.get(mesh) == nullptr) {
+    if (r.reportedMeshes.insert({mesh.index, mesh.generation}).second) {
+      log::error("Renderer: draw of a destroyed or empty mesh handle skipped");
+    }
+    return;
+  }
+  if (worlds.empty()) return;
+  const BatchKey key{mesh.index, mesh.generation, material.identity(), flags.castShadows, flags.receiveShadows};
+  auto [it, added] = r.batchIndex.try_emplace(key, r.batches.size());
+  if (added) r.batches.push_back({mesh, material, flags, {}, 0});
+  Batch& batch = r.batches[it->second];
+  batch.instances.reserve(batch.instances.size() + worlds.size());
+  for (std::size_t i = 0; i < worlds.size(); ++i) {
+    batch.instances.push_back({worlds[i], i < colors.size() ? colors[i] : Color::white()});
+  }
+}
+
+void Renderer::submitLine(const LineDraw& line) {
+  if (line.points.size() >= 2) impl_->lines.push_back(line);
+}
+void Renderer::submitSprite(const SpriteDraw& sprite) { impl_->sprites.push_back(sprite); }
+void Renderer::submitParticles(const ParticleBurst& burst, TextureHandle texture) {
+  if (burst.finished()) return;
+  impl_->bursts.push_back(burst);
+  impl_->burstTextures.push_back(texture);
+}
+void Renderer::submitUi(const UiDrawList& list) { impl_->uiLists.push_back(list); }
+void Renderer::drawStatsOverlay(const Font& font) { impl_->overlayFont = &font; }
+
+void Renderer::endFrame() {
+  Impl& r = *impl_;
+  if (!r.inFrame) {
+    log::error("Renderer: endFrame without beginFrame");
+    return;
+  }
+  const auto start = Clock::now();
+  r.ensureTarget(r.frameWidth, r.frameHeight);
+
+  // All instances of the frame in one upload.
+  std::size_t total = 0;
+  for (Batch& batch : r.batches) {
+    batch.instanceOffset = total * sizeof(Instance);
+    total += batch.instances.size();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+  for (const Batch& batch : r.batches) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.instanceOffset),
+                    static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)), batch.instances.data());
+  }
+
+  std::stable_sort(r.cameras.begin(), r.cameras.end(),
+                   [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+  r.buildTubes();
+  r.renderShadows();
+  // Shadow-casting tubes are drawn into the map too.
+  if (r.shadowsThisFrame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+    glViewport(0, 0, r.settings.shadowMapSize, r.settings.shadowMapSize);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(r.depthProgram.id());
+    glBindVertexArray(r.tubeVao);
+    for (const Impl::TubeRun& run : r.tubeRuns) {
+      if (run.castShadows && !run.material.shader().transparent()) r.drawStream(run.first, run.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, r.frameWidth, r.frameHeight);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CameraView& camera : r.cameras) r.renderCamera(camera);
+
+  if (r.overlayFont != nullptr) {
+    const FrameStats& last = r.stats;
+    char text[160];
+    std::snprintf(text, sizeof(text), "%.1f fps  %.2f ms\ncpu %.2f ms\ndraws %d  tris %lld",
+                  last.frameMilliseconds > 0 ? 1000.0 / last.frameMilliseconds : 0.0, last.frameMilliseconds,
+                  last.cpuMilliseconds, last.drawCalls, last.triangles);
+    UiDrawList overlay;
+    const float size = std::max(14.0f, static_cast<float>(r.frameHeight) / 48.0f);
+    const Vec2 extent = r.overlayFont->measure(text, size);
+    const UiRect panel{6.0f, static_cast<float>(r.frameHeight) - extent.y - 18.0f, extent.x + 12.0f, extent.y + 12.0f};
+    overlay.addQuad(panel, Color{0, 0, 0, 0.55f});
+    appendText(overlay, *r.overlayFont, text, {panel.x + 6, panel.y + 6, extent.x, extent.y},
+               {.pixelSize = size, .color = Color{0.9f, 1.0f, 0.6f, 1.0f}});
+    r.uiLists.push_back(std::move(overlay));
+  }
+  r.renderUi();
+
+  glDisable(GL_SCISSOR_TEST);  // the blit obeys the scissor box
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.output);
+  glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, r.frameWidth, r.frameHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, r.output);
+  glBindVertexArray(0);
+
+  r.building.cameras = static_cast<int>(r.cameras.size());
+  r.building.frameMilliseconds = r.stats.frameMilliseconds;
+  r.building.cpuMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  r.stats = r.building;
+  r.overlayFont = nullptr;
+  r.inFrame = false;
+}
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+FrameCapture Renderer::readPixels() const {
+  FrameCapture capture;
+  capture.width = impl_->frameWidth;
+  capture.height = impl_->frameHeight;
+  capture.rgba.resize(static_cast<std::size_t>(capture.width) * static_cast<std::size_t>(capture.height) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->output);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, capture.width, capture.height, GL_RGBA, GL_UNSIGNED_BYTE, capture.rgba.data());
+  return capture;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) const {
+  const FrameCapture capture = readPixels();
+  return platform::writePng(path, capture.width, capture.height, capture.rgba, true);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log/log.hpp"
+#include "engine/render/gl/primitives.hpp"
+#include "gl_fixture.hpp"
+
+namespace engine::render {
+namespace {
+
+class RendererFrame : public testing::GlTest {
+ protected:
+  static CameraView frontCamera() {
+    CameraView camera;
+    camera.position = {0, 2, -30};
+    camera.clearColor = {0, 0, 0, 1};
+    return camera;
+  }
+  int drawCallsForCrowd(MeshHandle body, MeshHandle head, int humans) {
+    std::vector<Mat4> bodies;
+    std::vector<Mat4> heads;
+    for (int i = 0; i < humans; ++i) {
+      const Vec3 at(static_cast<float>(i % 40) - 20.0f, 0.0f, static_cast<float>(i / 40));
+      bodies.push_back(glm::translate(Mat4(1.0f), at + Vec3(0, 0.8f, 0)));
+      heads.push_back(glm::translate(Mat4(1.0f), at + Vec3(0, 1.8f, 0)));
+    }
+    const Material skin(Shader(ShaderKind::Lit), Color{0.9f, 0.7f, 0.5f, 1});
+    begin();
+    renderer_->submitCamera(frontCamera());
+    renderer_->setDirectionalLight({});
+    renderer_->submitInstanced(body, skin, bodies);
+    // One submission per human, as components would do: still batched by mesh and material.
+    for (const Mat4& m : heads) renderer_->submitMesh(head, skin, m);
+    renderer_->endFrame();
+    return renderer_->stats().drawCalls;
+  }
+};
+
+TEST_F(RendererFrame, DrawCallsDoNotGrowWithTheNumberOfInstances) {
+  const MeshHandle body = renderer_->createMesh(primitives::capsule(0.3f, 1.6f));
+  const MeshHandle head = renderer_->createMesh(primitives::sphere(0.25f));
+  const int hundred = drawCallsForCrowd(body, head, 100);
+  const long long hundredTriangles = renderer_->stats().triangles;
+  const int thousand = drawCallsForCrowd(body, head, 1000);
+  EXPECT_EQ(hundred, thousand);
+  EXPECT_EQ(thousand, 4) << "two batches, each drawn in the shadow map and in the camera";
+  EXPECT_EQ(renderer_->stats().triangles, hundredTriangles * 10);
+}
+
+TEST_F(RendererFrame, ChangedMaterialCopiesDrawSeparately) {
+  const MeshHandle box = renderer_->createMesh(primitives::box());
+  Material shared(Shader(ShaderKind::Unlit));
+  Material changed = shared;
+  changed.setColor(Color::red());
+  begin();
+  renderer_->submitCamera(frontCamera());
+  renderer_->submitMesh(box, shared, Mat4(1.0f));
+  renderer_->submitMesh(box, Material(shared), glm::translate(Mat4(1.0f), Vec3(2, 0, 0)));
+  renderer_->submitMesh(box, changed, glm::translate(Mat4(1.0f), Vec3(-2, 0, 0)));
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+}
+
+TEST_F(RendererFrame, DestroyedHandlesAreSkippedWithOneError) {
+  const MeshHandle box = renderer_->createMesh(primitives::box());
+  EXPECT_TRUE(renderer_->isAlive(box));
+  EXPECT_NEAR(renderer_->meshBounds(box).max.x, 0.5f, 1e-6f);
+  renderer_->destroyMesh(box);
+  renderer_->destroyMesh(box);  // twice: a no-op
+  EXPECT_FALSE(renderer_->isAlive(box));
+  EXPECT_TRUE(renderer_->meshBounds(box).empty());
+  const MeshHandle reused = renderer_->createMesh(primitives::box());
+  EXPECT_EQ(reused.index, box.index) << "the slot is reused";
+  EXPECT_NE(reused.generation, box.generation) << "with a new generation";
+  log::LogCapture capture;
+  for (int frame = 0; frame < 3; ++frame) {
+    begin();
+    renderer_->submitCamera(frontCamera());
+    renderer_->submitMesh(box, Material(), Mat4(1.0f));
+    renderer_->endFrame();
+  }
+  EXPECT_EQ(capture.countAt(log::Level::Error), 1);
+  EXPECT_EQ(renderer_->stats().drawCalls, 0);
+
+  const TextureHandle texture = renderer_->createTexture(TextureData::solid(2, 2, Color::red()));
+  renderer_->destroyTexture(texture);
+  EXPECT_FALSE(renderer_->isAlive(texture));
+  EXPECT_FALSE(renderer_->createTexture(TextureData{4, 4, {1, 2, 3}})) << "bad pixel data gives no handle";
+}
+
+// A full-frame UI quad with a material, read back at a few u positions.
+class GradientShaders : public testing::GlTest {
+ protected:
+  FrameCapture drawQuad(const Material& material) {
+    begin();
+    CameraView camera;
+    camera.clearColor = {0, 0, 0, 1};
+    renderer_->submitCamera(camera);
+    UiDrawList list;
+    list.addQuad({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, Color::white(),
+                 {.material = material});
+    renderer_->submitUi(list);
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  }
+  static int column(float u) { return static_cast<int>(u * (kWidth - 1)); }
+};
+
+TEST_F(GradientShaders, LinearGradientBlendsColourKeysAlongU) {
+  Material m = *Material::create("Orvek/Sprites/LinearGradient");
+  m.setColorArray("_Colors", {Color::red(), Color::green(), Color::blue()});
+  m.setFloatArray("_ColorAnchors", {0.2f, 0.5f, 0.8f});
+  m.setFloat("_ColorCount", 3);
+  const FrameCapture image = drawQuad(m);
+  const int row = kHeight / 2;
+  const auto atStart = image.at(column(0.05f), row);
+  const auto atMiddle = image.at(column(0.5f), row);
+  const auto between = image.at(column(0.65f), row);
+  const auto atEnd = image.at(column(0.95f), row);
+  EXPECT_GT(atStart[0], 250);
+  EXPECT_LT(atStart[2], 5);
+  EXPECT_GT(atMiddle[1], 245);
+  EXPECT_NEAR(between[1], 128, 12);
+  EXPECT_NEAR(between[2], 128, 12);
+  EXPECT_GT(atEnd[2], 250);
+  EXPECT_LT(atEnd[0], 5);
+}
+
+TEST_F(GradientShaders, LinearAlphaGradientFadesAlongU) {
+  Material m = *Material::create("Orvek/Sprites/LinearAlphaGradient");
+  m.setColor(Color::white());
+  m.setFloatArray("_Alphas", {1.0f, 0.0f});
+  m.setFloatArray("_AlphaAnchors", {0.0f, 1.0f});
+  m.setFloat("_AlphaCount", 2);
+  const FrameCapture image = drawQuad(m);
+  const int row = kHeight / 2;
+  EXPECT_GT(image.at(column(0.02f), row)[0], 245);
+  EXPECT_NEAR(image.at(column(0.5f), row)[0], 128, 10);
+  EXPECT_LT(image.at(column(0.98f), row)[0], 10);
+}
+
+TEST_F(GradientShaders, RadialAlphaGradientFadesFromTheCentre) {
+  Material m = *Material::create("Orvek/Sprites/RadialAlphaGradient");
+  m.setColor(Color{1, 1, 0, 1});
+  m.setFloatArray("_Alphas", {1.0f, 0.0f});
+  m.setFloatArray("_AlphaAnchors", {0.0f, 1.0f});
+  m.setFloat("_AlphaCount", 2);
+  const FrameCapture image = drawQuad(m);
+  EXPECT_GT(image.at(kWidth / 2, kHeight / 2)[0], 245);
+  EXPECT_LT(image.at(2, kHeight / 2)[0], 15) << "edge midpoint is distance 1";
+  EXPECT_LT(image.at(2, 2)[0], 5) << "corners are past the last key";
+  EXPECT_NEAR(image.at(kWidth / 2, kHeight * 3 / 4)[0], 128, 12);
+}
+
+TEST_F(GradientShaders, NoKeysLeaveTheMainColour) {
+  const FrameCapture image =
+      drawQuad(Material(*ShaderLibrary::find("Orvek/Sprites/LinearGradient"), Color{0, 0, 1, 1}));
+  const auto pixel = image.at(kWidth / 2, kHeight / 2);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_EQ(pixel[2], 255);
+}
+
+TEST_F(RendererFrame, CamerasDrawInDepthOrderIntoTheirViewports) {
+  CameraView left = frontCamera();
+  left.viewport = {0, 0, 0.5f, 1};
+  left.clearColor = {1, 0, 0, 1};
+  left.depth = 1;
+  CameraView whole = frontCamera();
+  whole.clearColor = {0, 0, 1, 1};
+  whole.depth = 0;
+  begin();
+  renderer_->submitCamera(left);  // submitted first, drawn second
+  renderer_->submitCamera(whole);
+  renderer_->endFrame();
+  const FrameCapture image = renderer_->readPixels();
+  EXPECT_EQ(image.at(10, 10)[0], 255);
+  EXPECT_EQ(image.at(kWidth - 10, 10)[2], 255);
+  EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+}  // namespace
+}  // namespace engine::render
