@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "game/core/BuildList.hpp"
+
 namespace app {
 namespace {
 
@@ -43,7 +45,8 @@ std::string usageText() {
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
          "      --quiet              only warnings and errors on stderr\n"
-         "      --scene INDEX        start from this scene of the build list (0 start-up, 1 game)\n"
+         "      --scene INDEX|NAME   start from this scene of the build list (0 start-up, 1 game)\n"
+         "      --list-scenes        print the build list (index and name, one a line) and exit\n"
          "\n"
          "Exit status: 0 on a normal end, 1 on a runtime failure, 2 on a bad command line.\n";
 }
@@ -114,9 +117,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (arg == "--bench") {
       o.bench = true;
     } else if (arg == "--scene") {
-      int n = 0;
-      if (!value(v) || !parseNumber(v, n) || n < 0 || n > 1) return fail("--scene needs a build index, 0 or 1");
-      o.startScene = n;
+      if (!value(v) || v.empty()) return fail("--scene needs a build index or a scene name (see --list-scenes)");
+      const std::optional<int> index = game::findBuildScene(v);
+      if (!index) return fail("--scene: no scene '" + v + "' in the build list (see --list-scenes)");
+      o.startScene = *index;
+    } else if (arg == "--list-scenes") {
+      o.listScenes = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else {

@@ -25,6 +25,7 @@ struct Options {
   bool bench = false;
   bool quiet = false;
   int startScene = 0;  // build index to start from
+  bool listScenes = false;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "game/core/BuildList.hpp"
 #include "host.hpp"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.listScenes) {
+    const auto& scenes = game::buildList();
+    for (std::size_t i = 0; i < scenes.size(); ++i) std::printf("%zu %s\n", i, scenes[i].name.c_str());
     return 0;
   }
   try {

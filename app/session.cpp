@@ -14,6 +14,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/ui/register.hpp"
+#include "game/core/BuildList.hpp"
 
 namespace app {
 namespace {
@@ -62,8 +63,10 @@ Session::Session(const Options& options, double firstFrameTime) {
   navigation_ = std::make_unique<engine::NavigationService>(*world_);
   world_->addService(&preferences_);
   world_->addService(&engine::anim::AnimationService::instance());
-  world_->setBuildScenes(
-      {engine::sceneFromFile("Startup", "startup.json"), engine::sceneFromFile("Game", "game.json")});
+  std::vector<engine::SceneSource> sources;
+  for (const game::BuildScene& scene : game::buildList())
+    sources.push_back(engine::sceneFromFile(scene.name, scene.file));
+  world_->setBuildScenes(std::move(sources));
   input_.setScreen(options.width, options.height);
   if (!world_->loadSceneNow(options.startScene))
     error_ = "the first scene could not be loaded: " + world_->lastSceneError();

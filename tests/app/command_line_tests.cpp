@@ -38,11 +38,20 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--fixed-dt", "-1"}, "--fixed-dt needs a number of seconds in (0, 1]"},
       {{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295"},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, for example 540x960"},
-      {{"--scene", "2"}, "--scene needs a build index, 0 or 1"},
+      {{"--scene", "99"}, "--scene: no scene '99' in the build list (see --list-scenes)"},
+      {{"--scene", "game"}, "--scene: no scene 'game' in the build list (see --list-scenes)"},
+      {{"--scene", ""}, "--scene needs a build index or a scene name (see --list-scenes)"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
     EXPECT_EQ(parseCommandLine(c.args).error, c.error);
   }
+}
+
+TEST(CommandLine, SceneIsAnIndexOrANameOfTheBuildList) {
+  EXPECT_EQ(parseCommandLine({"--scene", "Game"}).options.startScene, 1);
+  EXPECT_EQ(parseCommandLine({"--scene", "Startup"}).options.startScene, 0);
+  EXPECT_EQ(parseCommandLine({"--scene", "0"}).options.startScene, 0);
+  EXPECT_TRUE(parseCommandLine({"--list-scenes"}).options.listScenes);
 }

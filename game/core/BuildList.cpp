@@ -1,0 +1,29 @@
+#include "game/core/BuildList.hpp"
+
+#include <charconv>
+
+namespace game {
+
+const std::vector<BuildScene>& buildList() {
+  // Order matters: scenes are loaded by index, and the first two indices are fixed by the game flow.
+  static const std::vector<BuildScene> scenes{
+      {"Startup", "startup.json"},
+      {"Game", "game.json"},
+  };
+  return scenes;
+}
+
+std::optional<int> findBuildScene(const std::string& indexOrName) {
+  const auto& scenes = buildList();
+  int index = -1;
+  const char* end = indexOrName.data() + indexOrName.size();
+  if (auto [ptr, ec] = std::from_chars(indexOrName.data(), end, index); ec == std::errc() && ptr == end) {
+    if (index >= 0 && index < static_cast<int>(scenes.size())) return index;
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].name == indexOrName) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+}  // namespace game
