@@ -18,6 +18,7 @@
 #include "engine/render/gl/font.hpp"
 #include "engine/render/gl/renderer.hpp"
 #include "engine/scene/application.hpp"
+#include "focus_pause.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
 #include "session.hpp"
@@ -76,7 +77,7 @@ void closeGraphics(RenderingHost& host) {
 }
 
 // Returns false when the player asked to quit.
-bool pumpEvents(RenderingHost& host, InputService& input) {
+bool pumpEvents(RenderingHost& host, InputService& input, FocusPause& pause) {
   bool keepGoing = true;
   for (const auto& e : host.context->pollEvents()) {
     using engine::platform::EventType;
@@ -88,9 +89,9 @@ bool pumpEvents(RenderingHost& host, InputService& input) {
         break;
       case EventType::FocusLost:
         input.input().releaseAll();
-        engine::Application::pauseNotice().raise(true);
+        pause.setFocused(false);
         break;
-      case EventType::FocusGained: engine::Application::pauseNotice().raise(false); break;
+      case EventType::FocusGained: pause.setFocused(true); break;
       case EventType::PointerDown: input.pointerDown(e.pointerId, e.position); break;
       case EventType::PointerMove: input.pointerMove(e.pointerId, e.position); break;
       case EventType::PointerUp: input.pointerUp(e.pointerId, e.position); break;
@@ -136,13 +137,14 @@ int runRendering(const Options& options, bool offscreen) {
       autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight(),
                        options.levels.value_or(0));
     }
+    FocusPause pause;
     double last = engine::platform::platformTimeSeconds();
     for (std::uint64_t frame = 1;; ++frame) {
       const double frameStart = engine::platform::platformTimeSeconds();
       const double dt = fixed.value_or(std::max(0.0, frameStart - last));
       last = frameStart;
       input.input().beginFrame(static_cast<float>(dt));
-      const bool keepGoing = pumpEvents(host, input);
+      const bool keepGoing = pumpEvents(host, input, pause);
       if (autoplay) autoplay->beforeTick(session.world());
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
@@ -159,8 +161,9 @@ int runRendering(const Options& options, bool offscreen) {
       host.context->swap();
       if (!keepGoing || engine::Application::quitRequested() || stopRequested()) break;
       if (options.frames && frame >= *options.frames) break;
-      // Honour the target frame rate where vsync does not already pace us.
-      const int target = engine::Application::targetFrameRate();
+      // Honour the target frame rate where vsync does not already pace us; a paused game idles at a few frames
+      // a second so it stays responsive to coming back without burning a core.
+      const int target = pause.paused() ? 10 : engine::Application::targetFrameRate();
       if (!offscreen && target > 0) {
         const double budget = 1.0 / target;
         const double spent = engine::platform::platformTimeSeconds() - frameStart;

@@ -83,7 +83,7 @@ std::vector<Event> GraphicsContext::pollEvents() {
         } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST || sdl.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           event.type = EventType::FocusLost;
           events.push_back(event);
-        } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || sdl.window.event == SDL_WINDOWEVENT_RESTORED) {
           event.type = EventType::FocusGained;
           events.push_back(event);
         }
