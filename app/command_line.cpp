@@ -31,6 +31,7 @@ std::string usageText() {
          "\n"
          "Options:\n"
          "  -h, --help               show this help and exit\n"
+         "      --version            print the version and the build's commit and exit\n"
          "      --headless           run without a window (fixed frame time, no rendering)\n"
          "      --frames N           stop after N frames\n"
          "      --fixed-dt SECONDS   use a fixed frame time (headless default 1/60)\n"
@@ -68,6 +69,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     std::string v;
     if (arg == "-h" || arg == "--help") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--frames") {

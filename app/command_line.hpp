@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::optional<std::uint64_t> frames;   // stop after this many frames
   std::optional<double> fixedFrameTime;  // seconds per frame; headless runs default to 1/60

@@ -7,6 +7,7 @@
 #include "command_line.hpp"
 #include "game/core/BuildList.hpp"
 #include "host.hpp"
+#include "version.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("tendrils %s (commit %s)\n", app::versionNumber(), app::buildCommit());
     return 0;
   }
   if (parsed.options.listScenes) {

@@ -1,6 +1,7 @@
 #include "session.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/anim/animation_service.hpp"
@@ -15,6 +16,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
+#include "install_paths.hpp"
 
 namespace app {
 namespace {
@@ -35,12 +37,17 @@ void PreferencesService::beforeSceneUnload() { engine::Preferences::save(); }
 
 Session::Session(const Options& options, double firstFrameTime) {
   if (options.quiet) engine::log::setConsoleLevel(engine::log::Level::Warning);
-  if (options.contentDir) engine::setContentDirectory(*options.contentDir);
+  if (options.contentDir) {
+    engine::setContentDirectory(*options.contentDir);
+  } else if (const char* env = std::getenv("TENDRILS_CONTENT_DIR"); !env || !*env) {
+    if (auto installed = installedContentDirectory()) engine::setContentDirectory(*installed);
+  }
   const auto content = engine::contentDirectory();
   if (!std::filesystem::is_directory(content / "scenes")) {
     error_ = "content folder not found at '" + content.string() + "' (use --content DIR or TENDRILS_CONTENT_DIR)";
     return;
   }
+  engine::log::info("Content from " + content.string());
 
   std::optional<std::filesystem::path> dataOverride;
   if (options.dataDir) dataOverride = *options.dataDir;

@@ -54,4 +54,5 @@ TEST(CommandLine, SceneIsAnIndexOrANameOfTheBuildList) {
   EXPECT_EQ(parseCommandLine({"--scene", "Startup"}).options.startScene, 0);
   EXPECT_EQ(parseCommandLine({"--scene", "0"}).options.startScene, 0);
   EXPECT_TRUE(parseCommandLine({"--list-scenes"}).options.listScenes);
+  EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
 }
