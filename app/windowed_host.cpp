@@ -20,6 +20,7 @@
 #include "engine/scene/application.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
+#include "scripted_drag.hpp"
 #include "session.hpp"
 
 namespace app {
@@ -136,6 +137,8 @@ int runRendering(const Options& options, bool offscreen) {
       autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight(),
                        options.levels.value_or(0));
     }
+    std::optional<ScriptedDrag> drag;
+    if (options.drag) drag.emplace(input, *options.drag);
     double last = engine::platform::platformTimeSeconds();
     for (std::uint64_t frame = 1;; ++frame) {
       const double frameStart = engine::platform::platformTimeSeconds();
@@ -144,6 +147,7 @@ int runRendering(const Options& options, bool offscreen) {
       input.input().beginFrame(static_cast<float>(dt));
       const bool keepGoing = pumpEvents(host, input);
       if (autoplay) autoplay->beforeTick(session.world());
+      if (drag) drag->beforeTick(frame);
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
       if (autoplay && autoplay->finished()) break;
