@@ -22,14 +22,24 @@ float ProgressCircle::shownAmount() const {
 
 void ProgressCircle::UpdateProgressBar() {
   const float shown = shownAmount();
-  if (shown >= 1.0f && m_fFillValue >= shown) {
-    complete();
+  if (shown < 1.0f) {
+    draw();
+    OnUpdate.raise();
     return;
   }
+  // Full: this update is the completion, unless that was reported already.
+  const bool completing = !m_bIsCompleted;
+  complete();
+  if (m_fFillValue < shown) {
+    draw();
+    if (!completing) OnUpdate.raise();
+  }
+}
+
+void ProgressCircle::draw() {
   if (engine::ui::Image* fill = m_iFillImage.get()) fill->setFillAmount(m_fFillValue);
   shownWithoutImage_ = m_fFillValue;
   writeLabel();
-  OnUpdate.raise();
 }
 
 ENGINE_REGISTER_TYPE(ProgressCircle, "ProgressCircle", [](auto& t) { ProgressWidget::describe(t); })

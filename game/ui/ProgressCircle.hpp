@@ -3,8 +3,9 @@
 // the fill amount the image shows rather than at the new value, so the update that reaches 1 still draws the
 // full circle, and the completion is reported on the update after it.
 //
-// A value set below what the image shows is drawn even once the circle is full, so a circle set back to 0 (the
-// demo restarts it) empties again instead of staying full for good; the completion is still reported only once.
+// A value set below what a full circle shows is drawn as well, so a circle set back to 0 (the demo restarts it)
+// reports its completion on that update and empties again, instead of staying full for good. The completion is
+// still reported only once; later set-backs are ordinary updates.
 #include "game/ui/ProgressWidget.hpp"
 
 class ProgressCircle : public ProgressWidget {
@@ -19,5 +20,6 @@ class ProgressCircle : public ProgressWidget {
 
  private:
   float shownAmount() const;
+  void draw();
   float shownWithoutImage_ = 0.0f;  // stands in for the fill amount when the image is missing
 };

@@ -63,12 +63,18 @@ TEST_F(PrefabsDemoTest, TheBarFillsInOneFrameMoreThanAThousandAndStartsAgain) {
   EXPECT_FLOAT_EQ(bar->fillValue(), 0.0f) << "the second pass ended on frame 2002 too";
 }
 
-TEST_F(PrefabsDemoTest, TheCircleKeepsCyclingWithTheBar) {
+// The circle reaches 1 on the same frame as the bar, shows it full, and completes on its next update: the one that
+// starts it again.
+TEST_F(PrefabsDemoTest, TheCircleCompletesOneUpdateAfterTheBarAndKeepsCycling) {
   run(1001);
+  EXPECT_EQ(barCompletedAt, std::vector<int>{1001});
+  EXPECT_EQ(circleCompletedAt, std::vector<int>{1001});
   EXPECT_EQ(circle->fillValue(), 0.0f);
   EXPECT_EQ(circle->m_iFillImage->fillAmount(), 0.0f) << "it empties again instead of staying full";
   run(500);
   EXPECT_NEAR(circle->m_iFillImage->fillAmount(), 0.5f, 1e-3f);
+  run(501);
+  EXPECT_EQ(circleCompletedAt, std::vector<int>{1001}) << "the completion is reported once";
 }
 
 TEST_F(PrefabsDemoTest, ArrowKeysStepTheDots) {

@@ -139,16 +139,24 @@ TEST_F(ProgressTest, ACircleShowsFullOnTheUpdateThatReachesOneAndCompletesOnTheN
   EXPECT_EQ(completions, 1);
 }
 
-// Set back below what it shows, a full circle empties again (the demo restarts it) rather than staying full.
-TEST_F(ProgressTest, AFullCircleSetBackDrawsTheLowerValue) {
+// Set back below what it shows, a full circle completes on that update and empties again (the demo restarts it)
+// rather than staying full for good.
+TEST_F(ProgressTest, AFullCircleSetBackCompletesAndDrawsTheLowerValue) {
   ProgressCircle& circle = makeCircle();
   circle.setFillValue(1.0f);
+  const int updatesBefore = updates;
   circle.setFillValue(0.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(updates, updatesBefore) << "the completing update is not an OnUpdate";
   EXPECT_EQ(circle.m_iFillImage->fillAmount(), 0.0f);
   EXPECT_EQ(label(circle), "0%");
   circle.setFillValue(0.4f);
   EXPECT_FLOAT_EQ(circle.m_iFillImage->fillAmount(), 0.4f);
-  EXPECT_EQ(completions, 0);
+  circle.setFillValue(1.0f);
+  circle.setFillValue(0.2f);
+  EXPECT_FLOAT_EQ(circle.m_iFillImage->fillAmount(), 0.2f);
+  EXPECT_EQ(completions, 1) << "once only";
+  EXPECT_EQ(updates, updatesBefore + 3);
 }
 
 TEST_F(ProgressTest, MissingPartsAreLoggedWithTheObjectsNameAndNothingCrashes) {
