@@ -108,8 +108,8 @@ def card():
 
 
 def chest():
-    sparkles = [obj(f"Spark{i}", [rect(size=(40, 40), position=pos), image(GOLD, "dot", raycast=False)])
-                for i, pos in enumerate([(-120, 110), (0, 150), (120, 110), (-160, 10), (160, 10)])]
+    sparkles = [obj(f"Spark{i}", [rect(size=(48, 48), position=pos), image([1, 0.95, 0.7, 1], "dot", raycast=False)])
+                for i, pos in enumerate([(-180, 150), (0, 200), (180, 150), (-195, 20), (195, 20)])]
     return obj("Chest", [
         rect((0.72, 0.22), (280, 220)),
         image([0.55, 0.33, 0.16, 1], "rounded"),
