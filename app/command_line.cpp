@@ -48,6 +48,7 @@ std::string usageText() {
          "      --quiet              only warnings and errors on stderr\n"
          "      --scene INDEX|NAME   start from this scene of the build list (0 start-up, 1 game)\n"
          "      --list-scenes        print the build list (index and name, one a line) and exit\n"
+         "      --drag X0,Y0,X1,Y1   press at X0,Y0 (pixels, y up) on frame 2, drag to X1,Y1 over 30 frames, release\n"
          "\n"
          "Exit status: 0 on a normal end, 1 on a runtime failure, 2 on a bad command line.\n";
 }
@@ -126,6 +127,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.startScene = *index;
     } else if (arg == "--list-scenes") {
       o.listScenes = true;
+    } else if (arg == "--drag") {
+      float c[4] = {};
+      std::size_t start = 0;
+      bool ok = value(v);
+      for (int k = 0; ok && k < 4; ++k) {
+        const std::size_t comma = k < 3 ? v.find(',', start) : v.size();
+        ok = comma != std::string::npos && parseNumber(v.substr(start, comma - start), c[k]);
+        start = comma + 1;
+      }
+      if (!ok) return fail("--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700");
+      o.drag = DragScript{engine::Vec2(c[0], c[1]), engine::Vec2(c[2], c[3])};
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else {

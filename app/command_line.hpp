@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scripted_drag.hpp"
+
 namespace app {
 
 struct Options {
@@ -27,6 +29,7 @@ struct Options {
   bool quiet = false;
   int startScene = 0;  // build index to start from
   bool listScenes = false;
+  std::optional<DragScript> drag;  // a scripted drag for screenshot runs
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include "engine/scene/application.hpp"
 #include "frame_stats.hpp"
 #include "host.hpp"
+#include "scripted_drag.hpp"
 #include "session.hpp"
 
 namespace app {
@@ -28,11 +29,14 @@ int runHeadless(const Options& options) {
   FrameTimer timer;
   std::optional<AutoplayDriver> autoplay;
   if (options.autoplay) autoplay.emplace(session.input(), options.width, options.height, levels);
+  std::optional<ScriptedDrag> drag;
+  if (options.drag) drag.emplace(session.input(), *options.drag);
   // A progress line every ten seconds of game time.
   const auto reportEvery = static_cast<std::uint64_t>(10.0 / frameTime);
   for (std::uint64_t i = 0; i < frames; ++i) {
     session.input().input().beginFrame(static_cast<float>(frameTime));
     if (autoplay) autoplay->beforeTick(session.world());
+    if (drag) drag->beforeTick(i + 1);
     timer.begin();
     session.world().tick(frameTime);
     timer.end();

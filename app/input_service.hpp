@@ -1,6 +1,6 @@
 #pragma once
 // The process's input state: fed by the host (window events, or the autoplay driver's scripted pointer) and read by
-// the game through PointerSource and by the UI event system.
+// the game through PointerSource (and CurrentInput, for keys) and by the UI event system.
 #include "engine/input/input.hpp"
 #include "game/core/PointerSource.hpp"
 

@@ -21,6 +21,7 @@
 #include "focus_pause.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
+#include "scripted_drag.hpp"
 #include "session.hpp"
 
 namespace app {
@@ -138,6 +139,8 @@ int runRendering(const Options& options, bool offscreen) {
                        options.levels.value_or(0));
     }
     FocusPause pause;
+    std::optional<ScriptedDrag> drag;
+    if (options.drag) drag.emplace(input, *options.drag);
     double last = engine::platform::platformTimeSeconds();
     for (std::uint64_t frame = 1;; ++frame) {
       const double frameStart = engine::platform::platformTimeSeconds();
@@ -146,6 +149,7 @@ int runRendering(const Options& options, bool offscreen) {
       input.input().beginFrame(static_cast<float>(dt));
       const bool keepGoing = pumpEvents(host, input, pause);
       if (autoplay) autoplay->beforeTick(session.world());
+      if (drag) drag->beforeTick(frame);
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
       if (autoplay && autoplay->finished()) break;

@@ -41,6 +41,8 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--scene", "99"}, "--scene: no scene '99' in the build list (see --list-scenes)"},
       {{"--scene", "game"}, "--scene: no scene 'game' in the build list (see --list-scenes)"},
       {{"--scene", ""}, "--scene needs a build index or a scene name (see --list-scenes)"},
+      {{"--drag", "1,2,3"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
+      {{"--drag", "1,2,3,x"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
   };
   for (const Case& c : cases) {
@@ -53,6 +55,15 @@ TEST(CommandLine, SceneIsAnIndexOrANameOfTheBuildList) {
   EXPECT_EQ(parseCommandLine({"--scene", "Game"}).options.startScene, 1);
   EXPECT_EQ(parseCommandLine({"--scene", "Startup"}).options.startScene, 0);
   EXPECT_EQ(parseCommandLine({"--scene", "0"}).options.startScene, 0);
+  EXPECT_EQ(parseCommandLine({"--scene", "WidgetDemo"}).options.startScene, 2);
   EXPECT_TRUE(parseCommandLine({"--list-scenes"}).options.listScenes);
   EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+}
+
+TEST(CommandLine, DragTakesTwoScreenPoints) {
+  const app::Options o = app::parseCommandLine({"--drag", "151,211.5,300,560"}).options;
+  ASSERT_TRUE(o.drag.has_value());
+  EXPECT_EQ(o.drag->from, engine::Vec2(151.0f, 211.5f));
+  EXPECT_EQ(o.drag->to, engine::Vec2(300.0f, 560.0f));
+  EXPECT_FALSE(app::parseCommandLine({}).options.drag.has_value());
 }

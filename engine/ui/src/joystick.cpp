@@ -47,7 +47,7 @@ void Joystick::onDrag(const PointerEventData& event) {
   const Vec3 centre = bg->transform().position();  // its pivot is the centre (onStart)
   const Vec2 radius = bg->sizeDelta() * 0.5f;
   const Vec3 screenScale = bg->transform().lossyScale();
-  const Vec2 reach = radius * Vec2(std::abs(screenScale.x), std::abs(screenScale.y)) * handleRange_;
+  const Vec2 reach = radius * Vec2(std::abs(screenScale.x), std::abs(screenScale.y));
   if (reach.x <= 0.0f || reach.y <= 0.0f) {
     input_ = Vec2(0.0f);
   } else {

@@ -86,15 +86,17 @@ TEST_F(JoystickTest, DragTurnsIntoAClampedInputWithDeadZoneAndAxisOptions) {
   }
 }
 
-TEST_F(JoystickTest, HandleRangeWidensTheReachAndTheHandlesTravel) {
+TEST_F(JoystickTest, HandleRangeScalesTheHandlesTravelButTheInputStaysInBackgroundRadii) {
   joystick->setHandleRange(-2.0f);
   EXPECT_EQ(joystick->handleRange(), 2.0f);
   joystick->setDeadZone(-0.1f);
   EXPECT_EQ(joystick->deadZone(), 0.1f);
   start();
-  EXPECT_NEAR(dragBy(Vec2(100.0f, 0.0f)).x, 0.5f, 1e-5f);
-  EXPECT_NEAR(handle->anchoredPosition().x, 100.0f, 1e-3f) << "the handle stays under the finger";
-  EXPECT_NEAR(dragBy(Vec2(0.0f, 500.0f)).y, 1.0f, 1e-5f);
+  EXPECT_NEAR(dragBy(Vec2(50.0f, 0.0f)).x, 0.5f, 1e-5f) << "half a radius out";
+  EXPECT_NEAR(handle->anchoredPosition().x, 100.0f, 1e-3f) << "the handle travels twice as far";
+  EXPECT_NEAR(joystick->magnitudes.back(), 0.5f, 1e-5f) << "the extension point sees radii too";
+  EXPECT_NEAR(dragBy(Vec2(0.0f, 150.0f)).y, 1.0f, 1e-5f);
+  EXPECT_NEAR(joystick->magnitudes.back(), 1.5f, 1e-5f);
   EXPECT_NEAR(handle->anchoredPosition().y, 200.0f, 1e-3f) << "at most two radii out";
 }
 

@@ -163,6 +163,30 @@ TEST_F(VariableJoystickTest, DynamicThresholdIsMeasuredInRadiiOfTheBackground) {
   expectNear(place(), Vec2(50.0f, 0.0f), "2.5 radii out against a threshold of 2");
 }
 
+// The threshold and the slide are in background radii whatever the handle range: the handle range only changes how
+// far the handle travels.
+TEST_F(VariableJoystickTest, DynamicThresholdAndSlideDoNotDependOnTheHandleRange) {
+  joystick->setHandleRange(2.0f);
+  start(JoystickType::Dynamic);
+  down(Vec2(0.0f));
+  world.tick(kFrame);
+  struct Case {
+    const char* name;
+    float radii;
+    float slide;  // in radii
+  };
+  const Case cases[] = {
+      {"0.8 radii out: stays", 0.8f, 0.0f},
+      {"1.5 radii out: slides 0.5 radii", 1.5f, 0.5f},
+      {"3 radii out: slides 2 radii", 3.0f, 2.0f},
+  };
+  for (const Case& c : cases) {
+    background->setAnchoredPosition(Vec2(0.0f));
+    move(Vec2(c.radii * 100.0f, 0.0f));
+    expectNear(place(), Vec2(c.slide * 100.0f, 0.0f), c.name);
+  }
+}
+
 TEST_F(VariableJoystickTest, MoveThresholdStoresTheAbsoluteValue) {
   joystick->SetMoveThreshold(-2.0f);
   EXPECT_EQ(joystick->MoveThreshold(), 2.0f);

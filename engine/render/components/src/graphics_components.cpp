@@ -2,6 +2,8 @@
 
 #include "engine/render/components/graphics_service.hpp"
 #include "engine/scene/reflect.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 
 namespace engine {
 
@@ -15,6 +17,40 @@ void SpriteRenderer::onEnable() { GraphicsService::instance().add(this); }
 void SpriteRenderer::onDisable() { GraphicsService::instance().remove(this); }
 void Light::onEnable() { GraphicsService::instance().add(this); }
 void Light::onDisable() { GraphicsService::instance().remove(this); }
+
+render::CameraView Camera::view() const {
+  render::CameraView view;
+  view.position = transform().position();
+  view.rotation = transform().rotation();
+  view.fieldOfViewDegrees = fieldOfView;
+  view.nearPlane = nearPlane;
+  view.farPlane = farPlane;
+  view.orthographic = orthographic;
+  view.orthographicSize = orthographicSize;
+  view.clearColor = clearColor;
+  view.depth = depth;
+  return view;
+}
+
+namespace {
+bool usable(const Vec2& screenSize) { return screenSize.x > 0.0f && screenSize.y > 0.0f; }
+int pixels(float size) { return static_cast<int>(size); }
+}  // namespace
+
+Vec3 Camera::screenToWorldPoint(const Vec3& screen, const Vec2& screenSize) const {
+  if (!usable(screenSize)) return transform().position();
+  return render::screenToWorldPoint(view(), pixels(screenSize.x), pixels(screenSize.y), screen);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world, const Vec2& screenSize) const {
+  if (!usable(screenSize)) return Vec3(0.0f, 0.0f, glm::dot(world - transform().position(), transform().forward()));
+  return render::worldToScreenPoint(view(), pixels(screenSize.x), pixels(screenSize.y), world);
+}
+
+render::Ray Camera::screenPointToRay(const Vec2& screen, const Vec2& screenSize) const {
+  if (!usable(screenSize)) return {transform().position(), transform().forward()};
+  return render::screenPointToRay(view(), pixels(screenSize.x), pixels(screenSize.y), screen);
+}
 
 render::Material& MeshRenderer::material() {
   if (!materialReady_) {
@@ -49,6 +85,8 @@ ENGINE_REGISTER_TYPE(Camera, "Camera", [](auto& t) {
   t.field("fieldOfView", &Camera::fieldOfView);
   t.field("nearPlane", &Camera::nearPlane);
   t.field("farPlane", &Camera::farPlane);
+  t.field("orthographic", &Camera::orthographic);
+  t.field("orthographicSize", &Camera::orthographicSize);
   t.field("clearColor", &Camera::clearColor);
   t.field("depth", &Camera::depth);
 })

@@ -77,15 +77,7 @@ void GraphicsService::render() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
-    render::CameraView view;
-    view.position = c->transform().position();
-    view.rotation = c->transform().rotation();
-    view.fieldOfViewDegrees = c->fieldOfView;
-    view.nearPlane = c->nearPlane;
-    view.farPlane = c->farPlane;
-    view.clearColor = c->clearColor;
-    view.depth = c->depth;
-    r.submitCamera(view);
+    r.submitCamera(c->view());
   }
 
   bool haveSun = false;

@@ -1,5 +1,6 @@
 #include "engine/render/gl/camera.hpp"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::render {
@@ -52,6 +53,22 @@ Ray screenPointToRay(const CameraView& camera, int frameWidth, int frameHeight, 
   nearPoint /= nearPoint.w;
   farPoint /= farPoint.w;
   return {Vec3(nearPoint), glm::normalize(Vec3(farPoint - nearPoint))};
+}
+
+Vec3 screenToWorldPoint(const CameraView& camera, int frameWidth, int frameHeight, const Vec3& screen) {
+  const PixelViewport vp = pixelViewport(camera, frameWidth, frameHeight);
+  const Vec2 ndc((screen.x - vp.x) / vp.width * 2.0f - 1.0f, (screen.y - vp.y) / vp.height * 2.0f - 1.0f);
+  const float aspect = vp.width / vp.height;
+  // In camera space (+Z forward): the view volume's half extents at the asked depth.
+  Vec2 halfExtent;
+  if (camera.orthographic) {
+    halfExtent = Vec2(camera.orthographicSize * aspect, camera.orthographicSize);
+  } else {
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfViewDegrees) * 0.5f);
+    halfExtent = Vec2(tanHalf * aspect, tanHalf) * screen.z;
+  }
+  const Vec3 local(ndc * halfExtent, screen.z);
+  return camera.position + camera.rotation * local;
 }
 
 }  // namespace engine::render

@@ -4,9 +4,11 @@
 //
 // On a drag at screen point p, with c the background's centre on the screen, r the background's radius (half its
 // sizeDelta, canvas units) and k the background's screen scale:
-//   input = (p - c) / (r * k * handleRange); axis options zero the unused axis;
+//   input = (p - c) / (r * k), in background radii; axis options zero the unused axis;
 //   handleInput(|input|, input / |input|, r): within the dead zone the input is zero, past the rim it is cut to
-//   length 1; the handle's anchoredPosition = input * r * handleRange (so it follows the finger up to its range).
+//   length 1; the handle's anchoredPosition = input * r * handleRange.
+// So the input reaches full length at the background's rim whatever the handle range, and an extension's
+// thresholds on |input| are in background radii; the handle range only scales how far the handle travels.
 // A pointer-down is handled as a drag; a pointer-up sets input and handle back to zero. horizontal() and vertical()
 // return the input, snapped to -1, 0 or 1 on an axis whose snap flag is set.
 //

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/color.hpp"
+#include "engine/render/gl/camera.hpp"
 #include "engine/render/gl/material.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/tween/color_target.hpp"
@@ -13,13 +14,31 @@
 namespace engine {
 
 // Only enabled cameras draw; several may, ordered by depth (a town camera and an arena camera can be switched).
+// A camera looks along its transform's +Z with +Y up and fills the whole screen.
+//
+// Screen mappings, for perspective and orthographic cameras alike: screen points are pixels with the origin at the
+// bottom left and y up; a screen point's z is the depth along the camera's forward axis, in metres in front of it.
+// screenSize is the pixel size of the screen the camera draws to; a size with a zero side maps everything to the
+// camera's position (and worldToScreenPoint returns zero x and y).
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 500.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view height, metres
   Color clearColor{0.55f, 0.72f, 0.9f, 1.0f};
   int depth = 0;
+
+  // The renderer's view of this camera, from its transform and fields.
+  render::CameraView view() const;
+  // The world point under screen point (x, y) at depth z.
+  Vec3 screenToWorldPoint(const Vec3& screen, const Vec2& screenSize) const;
+  // The screen point of a world point; z is its depth (negative behind the camera).
+  Vec3 worldToScreenPoint(const Vec3& world, const Vec2& screenSize) const;
+  // The ray from the near plane through a screen point (x, y); its direction is unit length.
+  render::Ray screenPointToRay(const Vec2& screen, const Vec2& screenSize) const;
+
   void onEnable() override;
   void onDisable() override;
 };

@@ -44,7 +44,12 @@ struct Ray {
   Vec3 origin;
   Vec3 direction;  // unit length
 };
-// The ray from the camera through a screen pixel (y up).
+// The ray from the camera through a screen pixel (y up). It starts on the near plane; an orthographic camera's rays
+// are parallel to its forward axis.
 Ray screenPointToRay(const CameraView& camera, int frameWidth, int frameHeight, const Vec2& screen);
+
+// The inverse of worldToScreenPoint: the world point under a screen pixel (x, y, y up) at a depth z along the
+// camera's forward axis (metres in front of the camera, not along the ray).
+Vec3 screenToWorldPoint(const CameraView& camera, int frameWidth, int frameHeight, const Vec3& screen);
 
 }  // namespace engine::render

@@ -1,0 +1,19 @@
+#include "engine/input/current_input.hpp"
+
+namespace engine {
+namespace {
+const Input*& installed() {
+  static const Input* input = nullptr;
+  return input;
+}
+}  // namespace
+
+const Input& CurrentInput::get() {
+  static const Input standIn;
+  const Input* input = installed();
+  return input ? *input : standIn;
+}
+
+void CurrentInput::install(const Input* input) { installed() = input; }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "game/ui/UnitsFormat.hpp"
+
+#include <charconv>
+#include <cmath>
+
+std::string FormatFixed(float value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0.0f ? "Infinity" : "-Infinity";
+  if (decimals < 0) decimals = 0;
+  char buffer[128];
+  // Shortest round-trip digits in plain positional form; to_chars ignores the locale.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+  const std::string text(buffer, result.ptr);
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point);  // the whole part, then the kept decimals
+  std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+  fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
+  digits += fraction.substr(0, static_cast<std::size_t>(decimals));
+  if (fraction[static_cast<std::size_t>(decimals)] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
+  std::string out = digits.substr(0, whole);
+  if (decimals > 0) out += "." + digits.substr(whole);
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  if (std::signbit(value) && !zero) out.insert(out.begin(), '-');
+  return out;
+}
+
+std::string FormatProgressUnits(float value, bool percentMode) {
+  return percentMode ? FormatFixed(value * 100.0f, 0) + "%" : FormatFixed(value, 2);
+}
