@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/core/KeySource.hpp"
 
 namespace app {
 namespace {
@@ -14,10 +15,12 @@ InputService*& slot() {
 InputService::InputService() : previous_(slot()) {
   slot() = this;
   PointerSource::install(&pointer_);
+  KeySource::install(&input_);
 }
 
 InputService::~InputService() {
   PointerSource::install(previous_ ? &previous_->pointer_ : nullptr);
+  KeySource::install(previous_ ? &previous_->input_ : nullptr);
   slot() = previous_;
 }
 

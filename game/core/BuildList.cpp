@@ -9,6 +9,7 @@ const std::vector<BuildScene>& buildList() {
   static const std::vector<BuildScene> scenes{
       {"Startup", "startup.json"},
       {"Game", "game.json"},
+      {"PoolingDemo", "pooling_demo.json"},
   };
   return scenes;
 }
