@@ -66,10 +66,9 @@ void CoinFountain::onUpdate() {
   Fly(dt);
   if (m_FeedbackLeft > 0.0f) {
     m_FeedbackLeft = std::max(0.0f, m_FeedbackLeft - dt);
-    if (engine::ui::Text* text = feedbackText.get()) {
-      engine::Color color = m_FeedbackGood ? engine::Color{0.75f, 1.0f, 0.8f, 1.0f} : engine::Color{1.0f, 0.55f, 0.5f, 1.0f};
-      color.a = std::min(1.0f, m_FeedbackLeft / 0.6f);
-      text->setColor(color);
+    // Cleared rather than faded: the text's outline would stay behind a fading fill.
+    if (m_FeedbackLeft == 0.0f) {
+      if (engine::ui::Text* text = feedbackText.get()) text->setText("");
     }
   }
   RefreshTexts();
@@ -91,7 +90,8 @@ void CoinFountain::SpawnOne() {
   coin->transform().setPosition(start);
   coin->transform().setRotation(engine::quaternion::fromEuler(engine::random::range(0.0f, 360.0f), 0.0f, 90.0f));
   ApplyLook(*coin);
-  m_Flying.push_back({coin, direction * speed * engine::random::range(0.85f, 1.1f), engine::random::range(-540.0f, 540.0f)});
+  m_Flying.push_back(
+      {coin, direction * speed * engine::random::range(0.85f, 1.1f), engine::random::range(-540.0f, 540.0f)});
 }
 
 void CoinFountain::Fly(float dt) {
@@ -201,8 +201,10 @@ void CoinFountain::Burst() {
 
 void CoinFountain::Show(const std::string& message, bool good) {
   m_FeedbackLeft = kFeedbackSeconds;
-  m_FeedbackGood = good;
-  if (engine::ui::Text* text = feedbackText.get()) text->setText(message);
+  if (engine::ui::Text* text = feedbackText.get()) {
+    text->setText(message);
+    text->setColor(good ? engine::Color{0.75f, 1.0f, 0.8f, 1.0f} : engine::Color{1.0f, 0.55f, 0.5f, 1.0f});
+  }
 }
 
 void CoinFountain::RefreshTexts() {

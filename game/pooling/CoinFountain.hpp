@@ -66,7 +66,6 @@ class CoinFountain : public engine::Component {
   std::vector<Flying> m_Flying;
   float m_SpawnCredit = 0.0f;
   float m_FeedbackLeft = 0.0f;
-  bool m_FeedbackGood = true;
   int m_Spawned = 0;
   int m_Recycled = 0;
 };

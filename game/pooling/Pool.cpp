@@ -74,6 +74,6 @@ bool Pool::Contains(const engine::SceneObject* item) const {
 }
 
 std::size_t Pool::CountInUse() const {
-  return static_cast<std::size_t>(std::count_if(ObjectsInPool.begin(), ObjectsInPool.end(),
-                                                [](const auto& entry) { return !entry.second.Free; }));
+  return static_cast<std::size_t>(
+      std::count_if(ObjectsInPool.begin(), ObjectsInPool.end(), [](const auto& entry) { return !entry.second.Free; }));
 }

@@ -5,7 +5,8 @@
 #include "game/pooling/PoolingCodecs.hpp"
 
 namespace {
-constexpr const char* kPrefabError = "You should reference the Prefab from the Asset Menu and not from the Scene hierarchy!";
+constexpr const char* kPrefabError =
+    "You should reference the Prefab from the Asset Menu and not from the Scene hierarchy!";
 }  // namespace
 
 void PoolManager::OnAwakeEvent() {
@@ -32,7 +33,8 @@ void PoolManager::Prebake() {
 
 bool PoolManager::PoolInstaller(const engine::Ref<engine::SceneObject>& prefab, int size, ePoolItem idGroup) {
   if (AllPools.contains(idGroup)) {
-    engine::log::error("[PoolManager] The kind " + poolItemName(idGroup) + " already has a pool; it is not installed again");
+    engine::log::error("[PoolManager] The kind " + poolItemName(idGroup) +
+                       " already has a pool; it is not installed again");
     return false;
   }
   engine::Transform& holder = EnsureHolder();

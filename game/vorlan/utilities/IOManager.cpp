@@ -53,8 +53,8 @@ bool IOManager::CheckDirectory(const std::string& saveName) const {
   std::error_code ec;
   fs::create_directories(SaveFolder(), ec);
   if (ec || !IsSaveDirectory(saveName)) {
-    fail(saveName, "the save folder '" + SaveFolder().string() + "' cannot be created: " +
-                       (ec ? ec.message() : std::string("something else is in the way")));
+    fail(saveName, "the save folder '" + SaveFolder().string() +
+                       "' cannot be created: " + (ec ? ec.message() : std::string("something else is in the way")));
     return false;
   }
   return true;

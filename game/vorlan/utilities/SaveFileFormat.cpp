@@ -55,7 +55,8 @@ bool decode(std::string_view bytes, std::string& text, std::string& error) {
     error = "it does not start with the save-file header";
     return false;
   }
-  if (bytes.size() < kHeaderSize + kTextRecordPrefix + 1 || static_cast<std::uint8_t>(bytes[kHeaderSize]) != kObjectString) {
+  if (bytes.size() < kHeaderSize + kTextRecordPrefix + 1 ||
+      static_cast<std::uint8_t>(bytes[kHeaderSize]) != kObjectString) {
     error = "the header is not followed by a text record";
     return false;
   }

@@ -28,9 +28,12 @@ TEST(SaveFileFormat, TheTextLengthTakesSevenBitsPerByteLowGroupFirst) {
     std::string lengthBytes;
   };
   const std::vector<Case> cases = {
-      {0, bytes({0x00})},          {1, bytes({0x01})},
-      {127, bytes({0x7F})},        {128, bytes({0x80, 0x01})},
-      {200, bytes({0xC8, 0x01})},  {16383, bytes({0xFF, 0x7F})},
+      {0, bytes({0x00})},
+      {1, bytes({0x01})},
+      {127, bytes({0x7F})},
+      {128, bytes({0x80, 0x01})},
+      {200, bytes({0xC8, 0x01})},
+      {16383, bytes({0xFF, 0x7F})},
       {16384, bytes({0x80, 0x80, 0x01})},
   };
   for (const Case& c : cases) {

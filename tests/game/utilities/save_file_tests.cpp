@@ -197,9 +197,24 @@ TEST_F(SaveFiles, NamesThatCouldLeaveTheFolderAreRefusedAndNothingIsWritten) {
   fs::create_directories(root / "outside");
   fs::create_directory_symlink(root / "outside", folder() / "escape");
   const std::vector<std::string> names = {
-      "../../x",      "../x",       "inner/../../x", (root / "outside" / "abs").string(),
-      "a\\b",         "..\\x",      std::string("a\0b", 3), "a\nb", "a\x1F" "b", "a\x7F",
-      "",             "inner/",     "inner//x",      "./x",   ".", "..", "escape/x",
+      "../../x",
+      "../x",
+      "inner/../../x",
+      (root / "outside" / "abs").string(),
+      "a\\b",
+      "..\\x",
+      std::string("a\0b", 3),
+      "a\nb",
+      "a\x1F"
+      "b",
+      "a\x7F",
+      "",
+      "inner/",
+      "inner//x",
+      "./x",
+      ".",
+      "..",
+      "escape/x",
   };
   TestSettings& saved = asset("saved");
   saved.volume = 1;
