@@ -6,10 +6,12 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/data_asset.hpp"
 #include "engine/math/random.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/transform.hpp"
 #include "game/pooling/AbstactPoolManager.hpp"
+#include "game/pooling/LevelSetter.hpp"
 #include "game/pooling/PoolingCodecs.hpp"
 #include "pool_fixture.hpp"
 
@@ -279,6 +281,21 @@ TEST_F(Pools, TheStaticPoolDropsObjectsDestroyedWithTheirScene) {
   EXPECT_EQ(Manager::GetFromPool(ePoolItem::Item, SceneChangeTag{}, {}), &b);
   EXPECT_EQ(Manager::AllPools.at(ePoolItem::Item).ObjectsInPool.size(), 1u);
   Manager::AllPools.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pools, TheLevelSetterIsFoundByTypeAndListsItsBlocksInTheOrderGiven) {
+  LevelSetter& setter = engine::Assets::create<LevelSetter>("Blocks");
+  setter.BlockReferences[eBlocks::End] = coin;
+  setter.BlockReferences[eBlocks::Normal] = gem;
+  setter.BlockReferences[eBlocks::Hill] = coin;
+  EXPECT_EQ(LevelSetter::Instance(), &setter);
+  const nlohmann::json written = engine::FieldCodec<BlockReferences>::write(setter.BlockReferences, nullptr);
+  EXPECT_EQ(written["keyData"], nlohmann::json::parse(R"(["End", "Normal", "Hill"])"));
+  engine::Assets::unloadAll();
 }
 
 }  // namespace
