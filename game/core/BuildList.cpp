@@ -10,6 +10,7 @@ const std::vector<BuildScene>& buildList() {
       {"Startup", "startup.json"},
       {"Game", "game.json"},
       {"WidgetDemo", "widget_demo.json"},
+      {"PoolingDemo", "pooling_demo.json"},
   };
   return scenes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // SerializedDictionary<TKey, TValue>: a hash dictionary that can live in the authored data of components and
-// data assets. The data keeps it as two parallel lists, keyData and valueData (entry i of one belongs with entry
-// i of the other):
+// data assets. It enumerates its entries in insertion order (InsertionOrderedMap.hpp), so the lists read back in
+// the order they were written and code that walks a table (the pools) sees its entries oldest first. The data
+// keeps it as two parallel lists, keyData and valueData (entry i of one belongs with entry i of the other):
 //
 //   "delays": {"keyData": ["Playing", "GameOver"], "valueData": [0.5, 1.0]}
 //
@@ -13,15 +14,15 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "game/vorlan/utilities/InsertionOrderedMap.hpp"
 
-template <class TKey, class TValue, class THash = std::hash<TKey>>
-class SerializedDictionary : public std::unordered_map<TKey, TValue, THash> {
+template <class TKey, class TValue, class THash = std::hash<TKey>, class TEqual = std::equal_to<TKey>>
+class SerializedDictionary : public InsertionOrderedMap<TKey, TValue, THash, TEqual> {
  public:
-  using Map = std::unordered_map<TKey, TValue, THash>;
+  using Map = InsertionOrderedMap<TKey, TValue, THash, TEqual>;
   using key_type = TKey;
   using mapped_type = TValue;
 

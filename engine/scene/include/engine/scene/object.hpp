@@ -4,7 +4,9 @@
 //
 // Contract: a Ref reads as absent (== nullptr, false, get() == nullptr) from the moment its target is
 // destroyed. Dereferencing an absent Ref with -> throws MissingReferenceError; it never dangles.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -91,6 +93,9 @@ class Ref {
   // True when this Ref was once set (even if its target has died): used by data loading to tell
   // "never assigned" from "destroyed".
   bool wasAssigned() const { return life_ != nullptr; }
+  // The target's identity, which outlives the target: equal for every Ref to one object, never reused while a
+  // Ref holds it, nullptr when never set. For hash tables keyed by handles (see RefIdentityHash).
+  const void* identity() const { return life_.get(); }
 
   friend bool operator==(const Ref& r, std::nullptr_t) { return !r.alive(); }
   template <class U>
@@ -104,6 +109,21 @@ class Ref {
   friend class Ref;
   std::shared_ptr<detail::Liveness> life_;
   T* target_ = nullptr;
+};
+
+// Hash and equality of Refs by target identity: unlike ==, a key stays equal to itself and keeps its hash after
+// its target is destroyed, so a table keyed by Refs stays consistent.
+struct RefIdentityHash {
+  template <class T>
+  std::size_t operator()(const Ref<T>& ref) const noexcept {
+    return std::hash<const void*>{}(ref.identity());
+  }
+};
+struct RefIdentityEqual {
+  template <class T>
+  bool operator()(const Ref<T>& a, const Ref<T>& b) const noexcept {
+    return a.identity() == b.identity();
+  }
 };
 
 // Checked downcast of a Ref; absent if the target is not a U.
