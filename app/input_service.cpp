@@ -1,5 +1,6 @@
 #include "input_service.hpp"
 
+#include "engine/input/current_input.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_system.hpp"
 
@@ -14,10 +15,12 @@ InputService*& slot() {
 InputService::InputService() : previous_(slot()) {
   slot() = this;
   PointerSource::install(&pointer_);
+  engine::installInput(&input_);
 }
 
 InputService::~InputService() {
   PointerSource::install(previous_ ? &previous_->pointer_ : nullptr);
+  engine::installInput(previous_ ? &previous_->input_ : nullptr);
   slot() = previous_;
 }
 
