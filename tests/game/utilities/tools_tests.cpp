@@ -116,8 +116,9 @@ TEST_F(ToolsTest, MagnetWithEveryLayerLeavesItselfItsParentsAndChildrenAlone) {
   Magnet& m = self.addComponent<Magnet>();  // default mask: every layer
   EXPECT_EQ(m.layerMask(), -1);
   m.setEnableMagnet(true);
+  const engine::Ref<SceneObject> holderRef(&holder), selfRef(&self), childRef(&child);
   frames(200);
-  EXPECT_TRUE(holder.alive() && self.alive() && child.alive());
+  ASSERT_TRUE(holderRef && selfRef && childRef) << "the magnet pulled in and destroyed its own hierarchy";
   EXPECT_EQ(holder.transform().position(), Vec3(0.0f, 0.5f, 0.0f));
   EXPECT_FALSE(coin) << "the unrelated object arrived";
   EXPECT_TRUE(m.items().empty());
