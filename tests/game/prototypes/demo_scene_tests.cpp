@@ -74,6 +74,25 @@ TEST_F(DemoScene, TheCarStandsOnItsFourWheels) {
   EXPECT_LT(glm::length(car->getComponent<engine::Rigidbody>()->velocity()), 0.2f) << "at rest without input";
 }
 
+TEST_F(DemoScene, TheRunnerFollowsADragOnTheJoystick) {
+  open("RunnerDemo");
+  seconds(0.1f);
+  // 540 x 960 pixels, canvas scale 0.5: the background's centre is at (270, 0.25 x 0.6 x 960) and its radius 75 px.
+  auto& events = engine::ui::UiEventSystem::ensure(world);
+  const engine::Vec2 centre(270.0f, 144.0f);
+  events.processPointer({0, centre, engine::ui::PointerPhase::Down});
+  events.processPointer({0, centre + engine::Vec2(30.0f, 60.0f), engine::ui::PointerPhase::Move});
+  const engine::Vec3 start = find("Runner").transform().position();
+  seconds(1.0f);
+  const engine::Vec3 moved = find("Runner").transform().position() - start;
+  EXPECT_NEAR(moved.z, 0.8f * 6.0f, 0.2f) << "forward along the road at joystickYSpeed";
+  EXPECT_NEAR(moved.x, 0.4f * 5.0f, 0.2f) << "and to the right";
+  events.processPointer({0, centre + engine::Vec2(30.0f, 60.0f), engine::ui::PointerPhase::Up});
+  const engine::Vec3 stopped = find("Runner").transform().position();
+  seconds(0.5f);
+  EXPECT_EQ(find("Runner").transform().position(), stopped);
+}
+
 TEST_F(DemoScene, TheMagnetCollectsTheCoinsInItsReachOnly) {
   open("MagnetDemo");
   const auto coins = [&] {
