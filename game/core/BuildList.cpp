@@ -11,6 +11,13 @@ const std::vector<BuildScene>& buildList() {
       {"Game", "game.json"},
       {"WidgetDemo", "widget_demo.json"},
       {"PoolingDemo", "pooling_demo.json"},
+      // The framework's tools and movement prototypes, one building block each (tools/make_demos.py).
+      {"CarDemo", "demo_car.json"},
+      {"RunnerDemo", "demo_runner.json"},
+      {"PathDemo", "demo_path.json"},
+      {"MagnetDemo", "demo_magnet.json"},
+      {"GravityDemo", "demo_gravity.json"},
+      {"LightDemo", "demo_light.json"},
   };
   return scenes;
 }

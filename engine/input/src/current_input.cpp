@@ -14,6 +14,10 @@ const Input& CurrentInput::get() {
   return input ? *input : standIn;
 }
 
-void CurrentInput::install(const Input* input) { installed() = input; }
+const Input* CurrentInput::install(const Input* input) {
+  const Input* previous = installed();
+  installed() = input;
+  return previous;
+}
 
 }  // namespace engine

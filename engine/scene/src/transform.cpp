@@ -1,6 +1,8 @@
 #include "engine/scene/transform.hpp"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
@@ -15,15 +17,35 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
+namespace {
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace
+
+bool Transform::acceptFinite(bool isFinite, const char* what) {
+  if (isFinite) return true;
+  if (!reportedNonFinite_) {
+    reportedNonFinite_ = true;
+    log::error(std::string("Transform of ") + sceneObject().describe() + ": a non-finite " + what +
+               " was refused; the last value is kept (reported once per transform)");
+  }
+  return false;
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
+  if (!acceptFinite(finite(p), "position")) return;
   localPosition_ = p;
   markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
+  if (!acceptFinite(finite(q), "rotation")) return;
   localRotation_ = quaternion::normalize(q);
   markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+  if (!acceptFinite(finite(s), "scale")) return;
   localScale_ = s;
   markDirty();
 }

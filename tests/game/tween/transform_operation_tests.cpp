@@ -5,6 +5,7 @@
 
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/vorlan/tween/Actions/Position.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/Easing.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
@@ -275,4 +276,37 @@ TEST_F(TweenTest, EaseOutQuadStepsBackOnTheLastInterpolatingStep) {
   EXPECT_GT(beforeLast, last);
   runFrames(1);
   EXPECT_EQ(target.position().x, 1.0f);
+}
+
+// A curved world move used to pass the eased progress on as it came: a zero duration made it infinite and
+// EaseInCirc past 1 took the square root of a negative number, so an infinite or NaN position reached the
+// transform for a frame. Both now count as a complete progress, which puts the mover on the end value.
+TEST_F(TweenTest, CurvedWorldMoveTakesANonFiniteProgressAsComplete) {
+  struct Case {
+    const char* what;
+    float duration;
+    float (*ease)(float);
+  };
+  const Case cases[] = {
+      {"zero duration, linear", 0.0f, nullptr},
+      {"zero duration, ease in circ", 0.0f, &Easing::EaseInCirc},
+      // 0.3 s at 1/64 s: the last interpolating step has t = 1.0417, outside EaseInCirc's domain.
+      {"ease in circ past its end", 0.3f, &Easing::EaseInCirc},
+  };
+  const BezierCurve curve(Vec3(1.0f, 2.0f, 0.0f), Vec3(2.0f, 2.0f, 0.0f));
+  for (const Case& c : cases) {
+    engine::Transform& target = spawn(c.what);
+    VorlanTools::EaseMethod ease = c.ease ? VorlanTools::EaseMethod(c.ease) : VorlanTools::EaseMethod();
+    VorlanTools::Position(target, Vec3(3.0f, 0.0f, 0.0f), c.duration, 0.0f, VorlanTools::Curve(curve), ease);
+    for (int i = 0; i < 30; ++i) {
+      const Vec3 p = target.position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what << " at frame " << i;
+      runFrames(1);
+    }
+    EXPECT_EQ(target.position(), Vec3(3.0f, 0.0f, 0.0f)) << c.what;
+  }
+  // The step value itself, apart from the transform's own refusal of non-finite positions.
+  engine::Transform& target = spawn("Stepper");
+  const VorlanLibrary::Core::Actions::Position move(target, Vec3(3.0f, 0.0f, 0.0f), 1.0f, 0.0f, curve);
+  for (float eased : {INFINITY, -INFINITY, NAN}) EXPECT_EQ(move.StepValue(eased), Vec3(3.0f, 0.0f, 0.0f)) << eased;
 }

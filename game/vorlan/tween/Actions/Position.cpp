@@ -1,5 +1,6 @@
 #include "game/vorlan/tween/Actions/Position.hpp"
 
+#include <cmath>
 #include <utility>
 
 namespace VorlanLibrary::Core::Actions {
@@ -19,8 +20,9 @@ engine::Vec3 PositionOperation<S>::StepValue(float eased) const {
   const engine::Vec3 start = startValue();
   if (bezierCurve_) {
     // The one difference between the spaces: a local move on a curve stops at the end value, a world move
-    // follows the ease beyond it.
-    const float k = S == Space::Local ? Min1(eased) : eased;
+    // follows the ease beyond it. A non-finite progress (a zero duration, a circular ease past its end) is a
+    // complete one in both, as on every other path.
+    const float k = S == Space::Local ? Min1(eased) : (std::isfinite(eased) ? eased : 1.0f);
     return MathTools::BezierCurve::QuadraticBezierCurves(start, start + bezierCurve_->p0(), start + bezierCurve_->p1(),
                                                          endValue(), k);
   }

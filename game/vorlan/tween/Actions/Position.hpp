@@ -10,6 +10,7 @@
 //   back (EaseInBack) moves behind the start value first.
 // - Position does not cut it at all: an ease that pulls back moves behind the start value, and the last
 //   interpolating step (progress slightly past 1) may go beyond the end value before the end is written.
+//   An infinite or NaN progress counts as 1 there too.
 #include <optional>
 
 #include "engine/math/types.hpp"

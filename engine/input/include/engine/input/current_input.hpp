@@ -9,8 +9,8 @@ namespace engine {
 
 struct CurrentInput {
   static const Input& get();
-  // nullptr returns to the stand-in.
-  static void install(const Input* input);
+  // nullptr returns to the stand-in. Returns the Input installed before, so a scope can put it back.
+  static const Input* install(const Input* input);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Transform: position, rotation and scale relative to the parent, with the world pose derived on demand.
 // World pose = parent world matrix x local translation-rotation-scale. Setting the parent keeps the world pose
 // by default; a new child goes last among its siblings. Right/up/forward are the rotated +X/+Y/+Z.
+// A position, rotation or scale with an infinite or NaN component is refused: the transform keeps its last value
+// (so children and bodies on it never see the fault) and reports the first refusal of each transform as an error.
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,8 @@ class Transform : public Component {
   friend class World;
   friend class SceneObject;
   void markDirty();
+  // False (and the first time an error in the log) when a value to store is not finite.
+  bool acceptFinite(bool finite, const char* what);
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -82,6 +86,7 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 worldCache_{1.0f};
   mutable bool worldDirty_ = true;
+  bool reportedNonFinite_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,13 @@
 
 namespace engine {
 
+// A point of a path found by a query, with where it lies along the path.
+struct PathPoint {
+  Vec3 position{0.0f};
+  // Metres along the path from its first way point, as the length table measures them: in [0, length()].
+  float distance = 0.0f;
+};
+
 // One row of the length table: a sampled path fraction and the length of the path up to it, as the sum of the
 // chords between consecutive samples.
 struct PathSample {
@@ -63,8 +70,28 @@ class CatmullRomPath {
   // e >= 1 gives exactly the last way point, so a finished move ends where it was sent.
   Vec3 positionAtEasedFraction(float e) const;
 
+  // --- Queries by distance along the path (metres of the length table) ---------------------------------------
+  // A closed path loops: any distance is taken modulo length(), so -1 is 1 m before the closing point. An open
+  // path clamps to [0, length()]. A NaN distance counts as 0.
+  float wrapDistance(float distance) const;
+  // The curve's point at that distance.
+  Vec3 positionAtDistance(float distance) const;
+  // The unit direction the curve runs in at that distance (the first way point's direction on a point path,
+  // or +Z when the curve has no direction at all).
+  Vec3 directionAtDistance(float distance) const;
+  // Local +Z along the direction, local +Y as close to up as the direction allows.
+  Quat rotationAtDistance(float distance, const Vec3& up = Vec3(0.0f, 1.0f, 0.0f)) const;
+  // The point of the curve nearest to `point`, searched over the chords of the length table and placed back on
+  // the curve at the distance found; on a closed path the search runs across the closing point. Ties go to the
+  // smaller distance. A non-finite point gives the first way point.
+  PathPoint closestPoint(const Vec3& point) const;
+
  private:
   void buildTable();
+  // The path fraction at a distance already in [0, length()].
+  float fractionAtDistance(float distance) const;
+  // The curve's derivative with respect to the path fraction.
+  Vec3 derivative(float p) const;
 
   std::vector<Vec3> wayPoints_;
   bool closed_ = false;
