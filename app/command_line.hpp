@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The smallest --fixed-dt accepted, in seconds.
+inline constexpr double kMinFixedFrameTime = 0.001;
+
 struct Options {
   bool help = false;
   bool headless = false;

@@ -15,6 +15,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
+#include "persistence.hpp"
 
 namespace app {
 namespace {
@@ -45,6 +46,13 @@ Session::Session(const Options& options, double firstFrameTime) {
   std::optional<std::filesystem::path> dataOverride;
   if (options.dataDir) dataOverride = *options.dataDir;
   const auto dataFolder = engine::resolveDataFolder(dataOverride);
+  DataFolderClaim claim = claimDataFolder(dataFolder);
+  if (claim.exitCode != 0) {
+    error_ = claim.error;
+    exitCode_ = claim.exitCode;
+    return;
+  }
+  dataFolderLock_ = std::move(claim.lock);
   engine::Application::setPersistentDataPath(dataFolder.string());
   engine::Preferences::install(engine::PreferenceStore::open(engine::preferencesFile(dataFolder)));
 
@@ -76,7 +84,7 @@ void Session::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   engine::Application::notifyQuitting();
-  engine::Preferences::save();
+  saved_ = saveAtQuit();
   engine::Audio::shutdown();
   engine::Haptics::install(nullptr);
 }
