@@ -13,7 +13,11 @@ targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(scene_file data_asset save_file)
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
-command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 2; }
+bash scripts/install-deps.sh >/dev/null
+if ! command -v clang++ >/dev/null; then
+  # libFuzzer ships with Debian's clang package.
+  if [ "$(id -u)" -eq 0 ]; then apt-get install -y --no-install-recommends clang; else sudo apt-get install -y --no-install-recommends clang; fi
+fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENDRILS_FUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$jobs"
 
@@ -24,11 +28,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   cp -n fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
   echo "== $target: $seconds s on $jobs process(es)"
-  if ! ./build-fuzz/fuzz/fuzz_"$target" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" 2>&1 | tee "build-fuzz/$target.log" |
-      grep -E "^#[0-9]+.*(DONE|INITED)|NEW_FUNC|ERROR|crash-|Done"; then
-    :
-  fi
+  ./build-fuzz/fuzz/fuzz_"$target" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" >"build-fuzz/$target.log" 2>&1 || true
+  grep -E "^#[0-9]+" "build-fuzz/$target.log" | tail -n 1  # executions, coverage, corpus, crashes
   if compgen -G "$crashes/*" >/dev/null; then
     echo "fuzz.sh: $target found crashing inputs in $crashes" >&2
     status=1
