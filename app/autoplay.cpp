@@ -441,8 +441,8 @@ void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::u
 
   progress_.money = static_cast<float>(money);
   // Until the fight starts the counters are the kills; from then on the throws count them down.
-  int levelKills = fightTaps_ > 0 ? current_.kills : lootTotal(world);
-  if (phase_ == Phase::Leaving) levelKills = 0;  // already recorded
+  // Once the result is recorded its kills are in killsBefore_ already (the last level's too, when the run ends there).
+  const int levelKills = recorded_ ? 0 : fightTaps_ > 0 ? current_.kills : lootTotal(world);
   progress_.kills = killsBefore_ + levelKills;
   if (reportEvery > 0 && frame % reportEvery == 0) {
     std::printf("autoplay: frame %llu, kills %d, money %.0f, power %.2f\n", static_cast<unsigned long long>(frame),

@@ -34,7 +34,7 @@ std::string usageText() {
          "      --version            print the version and the build's commit and exit\n"
          "      --headless           run without a window (fixed frame time, no rendering)\n"
          "      --frames N           stop after N frames\n"
-         "      --fixed-dt SECONDS   use a fixed frame time (headless default 1/60)\n"
+         "      --fixed-dt SECONDS   use a fixed frame time, 0.001 to 1 (headless default 1/60)\n"
          "      --seed S             seed the shared random generator (repeatable runs)\n"
          "      --data-dir DIR       where progress is stored (also TENDRILS_DATA_DIR)\n"
          "      --content DIR        the content folder (also TENDRILS_CONTENT_DIR)\n"
@@ -80,8 +80,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.frames = n;
     } else if (arg == "--fixed-dt") {
       double dt = 0;
-      if (!value(v) || !parseDouble(v, dt) || !(dt > 0.0) || dt > 1.0) {
-        return fail("--fixed-dt needs a number of seconds in (0, 1]");
+      // A millisecond at least: smaller steps only make runs that never end (the frame bound is time / step).
+      if (!value(v) || !parseDouble(v, dt) || !(dt >= kMinFixedFrameTime) || dt > 1.0) {
+        return fail("--fixed-dt needs a number of seconds from 0.001 to 1");
       }
       o.fixedFrameTime = dt;
     } else if (arg == "--seed") {

@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The smallest --fixed-dt accepted, in seconds.
+inline constexpr double kMinFixedFrameTime = 0.001;
+
 struct Options {
   bool help = false;
   bool version = false;

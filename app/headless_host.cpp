@@ -19,8 +19,9 @@ int runHeadless(const Options& options) {
   Session session(options, frameTime);
   if (!session.ok()) {
     std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
-    return 1;
+    return session.exitCode();
   }
+  int exitCode = 0;
   installStopSignals();
   // Without --frames a headless run is bounded anyway: ten minutes of game time, or three per level asked for.
   const int levels = options.autoplay ? options.levels.value_or(0) : 0;
@@ -41,10 +42,17 @@ int runHeadless(const Options& options) {
     session.world().tick(frameTime);
     timer.end();
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
+    if (!session.sceneFailure().empty()) {
+      // Without its scene the game cannot go on: say why and end, rather than idle on the previous screen.
+      std::fprintf(stderr, "tendrils: a scene could not be loaded: %s\n", session.sceneFailure().c_str());
+      exitCode = 1;
+      break;
+    }
     if (engine::Application::quitRequested() || stopRequested()) break;
     if (autoplay && autoplay->finished()) break;
   }
   session.shutdown();
+  if (!session.saved()) exitCode = 1;
   if (autoplay) {
     std::printf("%s\n", autoplay->summary().c_str());
     const int played = autoplay->progress().levels;
@@ -54,7 +62,7 @@ int runHeadless(const Options& options) {
     }
   }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

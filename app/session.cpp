@@ -17,6 +17,7 @@
 #include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
 #include "install_paths.hpp"
+#include "persistence.hpp"
 
 namespace app {
 namespace {
@@ -52,6 +53,13 @@ Session::Session(const Options& options, double firstFrameTime) {
   std::optional<std::filesystem::path> dataOverride;
   if (options.dataDir) dataOverride = *options.dataDir;
   const auto dataFolder = engine::resolveDataFolder(dataOverride);
+  DataFolderClaim claim = claimDataFolder(dataFolder);
+  if (claim.exitCode != 0) {
+    error_ = claim.error;
+    exitCode_ = claim.exitCode;
+    return;
+  }
+  dataFolderLock_ = std::move(claim.lock);
   engine::Application::setPersistentDataPath(dataFolder.string());
   engine::Preferences::install(engine::PreferenceStore::open(engine::preferencesFile(dataFolder)));
 
@@ -83,7 +91,7 @@ void Session::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   engine::Application::notifyQuitting();
-  engine::Preferences::save();
+  saved_ = saveAtQuit();
   engine::Audio::shutdown();
   engine::Haptics::install(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "command_line.hpp"
 #include "engine/nav/components/navigation_service.hpp"
 #include "engine/physics/components/physics_service.hpp"
+#include "engine/prefs/data_folder.hpp"
 #include "engine/scene/world.hpp"
 #include "input_service.hpp"
 
@@ -26,13 +27,22 @@ class Session {
   ~Session();
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  // The exit status for a session that is not ok(): 2 for a data folder that is a file, 1 otherwise.
+  int exitCode() const { return exitCode_; }
+  // Set once any scene failed to load after start-up (the game cannot go on): the loader's message.
+  const std::string& sceneFailure() const { return world_->lastSceneError(); }
+  // False when shutdown() could not write the player's progress (said on stderr).
+  bool saved() const { return saved_; }
   engine::World& world() { return *world_; }
   InputService& input() { return input_; }
-  // Ends play: raises the quit notice and writes the store.
+  // Ends play: raises the quit notice and writes the store (see saved()).
   void shutdown();
 
  private:
   std::string error_;
+  int exitCode_ = 1;
+  bool saved_ = true;
+  std::unique_ptr<engine::DataFolderLock> dataFolderLock_;
   InputService input_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::PhysicsService> physics_;

@@ -1,7 +1,9 @@
 // The windowed host, and headless runs that render (screenshots): a GL context, the renderer, input from the
 // window's events, and the same frame loop as the headless host.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -17,10 +19,12 @@
 #include "engine/render/components/graphics_service.hpp"
 #include "engine/render/gl/font.hpp"
 #include "engine/render/gl/renderer.hpp"
+#include "engine/render/gl/text.hpp"
 #include "engine/scene/application.hpp"
 #include "focus_pause.hpp"
 #include "host.hpp"
 #include "input_service.hpp"
+#include "persistence.hpp"
 #include "scripted_drag.hpp"
 #include "session.hpp"
 
@@ -32,7 +36,66 @@ struct RenderingHost {
   std::unique_ptr<engine::render::Renderer> renderer;
   std::optional<engine::render::Font> font;
   bool showStats = false;
+  std::string notice;       // a line at the top of the screen (saving trouble)
+  std::string errorScreen;  // covers the screen when the game cannot go on
 };
+
+// Breaks `text` at spaces so no line is wider than `width` pixels (a word wider than that stands alone).
+std::string wrapText(const engine::render::Font& font, const std::string& text, float size, float width) {
+  std::string wrapped, line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.measure(candidate, size).x > width) {
+      wrapped += line + "\n";
+      line = word;
+    } else {
+      line = candidate;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      flushWord();
+      if (c == '\n') {
+        wrapped += line + "\n";
+        line.clear();
+      }
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  return wrapped + line;
+}
+
+// The host's own messages, drawn over everything the game draws.
+void drawHostMessages(const RenderingHost& host, engine::render::Renderer& r, int width, int height) {
+  if (!host.font) return;
+  using engine::render::UiDrawList;
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  UiDrawList list;
+  if (!host.errorScreen.empty()) {
+    const float size = std::max(16.0f, h / 40.0f);
+    const std::string text = wrapText(*host.font, host.errorScreen, size, w - 48.0f);
+    list.addQuad({0.0f, 0.0f, w, h}, engine::Color{0.08f, 0.02f, 0.02f, 0.94f});
+    engine::render::appendText(list, *host.font, text, {24.0f, 24.0f, w - 48.0f, h - 48.0f},
+                               {.pixelSize = size,
+                                .color = engine::Color{1.0f, 0.85f, 0.8f, 1.0f},
+                                .vertical = engine::render::VerticalAlign::Middle});
+  } else if (!host.notice.empty()) {
+    const float size = std::max(14.0f, h / 60.0f);
+    const std::string text = wrapText(*host.font, host.notice, size, w - 24.0f);
+    const float textHeight = host.font->measure(text, size).y;
+    list.addQuad({0.0f, h - textHeight - 16.0f, w, textHeight + 16.0f}, engine::Color{0.45f, 0.05f, 0.05f, 0.85f});
+    engine::render::appendText(list, *host.font, text, {12.0f, h - textHeight - 8.0f, w - 24.0f, textHeight},
+                               {.pixelSize = size, .color = engine::Color::white()});
+  } else {
+    return;
+  }
+  r.submitUi(list);
+}
 
 bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, std::string& error) {
   engine::platform::ContextResult result;
@@ -61,8 +124,9 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
   engine::GraphicsService::instance().setFont(host.font ? &*host.font : nullptr);
   engine::GraphicsService::instance().setRenderer(host.renderer.get(), host.context->drawableWidth(),
                                                   host.context->drawableHeight(), host.context->framebuffer());
-  engine::GraphicsService::instance().setOverlaySubmitter([&host](engine::render::Renderer& r, int, int) {
+  engine::GraphicsService::instance().setOverlaySubmitter([&host](engine::render::Renderer& r, int width, int height) {
     if (host.showStats && host.font) r.drawStatsOverlay(*host.font);
+    drawHostMessages(host, r, width, height);
   });
   engine::log::info("Rendering with " + host.context->rendererDescription());
   return true;
@@ -122,7 +186,7 @@ int runRendering(const Options& options, bool offscreen) {
     if (!session.ok()) {
       std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
       closeGraphics(host);
-      return 1;
+      return session.exitCode();
     }
     InputService& input = session.input();
     if (!offscreen) {
@@ -152,10 +216,23 @@ int runRendering(const Options& options, bool offscreen) {
       if (drag) drag->beforeTick(frame);
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
+      host.notice = savingNotice();
+      if (host.errorScreen.empty() && !session.sceneFailure().empty()) {
+        // The game cannot go on: say so on screen until the window is closed, then end with 1.
+        std::fprintf(stderr, "tendrils: a scene could not be loaded: %s\n", session.sceneFailure().c_str());
+        host.errorScreen =
+            "The game could not be loaded.\n\n" + session.sceneFailure() + "\n\nClose the window to quit.";
+        exitCode = 1;
+        if (autoplay) break;
+      }
       if (autoplay && autoplay->finished()) break;
       if (options.screenshotFile && frame == options.screenshotFrame) {
+        errno = 0;
         if (!host.renderer->saveScreenshot(*options.screenshotFile)) {
-          std::fprintf(stderr, "tendrils: could not write the screenshot '%s'\n", options.screenshotFile->c_str());
+          // The PNG writer opens the file with fopen, which leaves the system's reason in errno.
+          const int why = errno;
+          std::fprintf(stderr, "tendrils: could not write the screenshot '%s': %s\n", options.screenshotFile->c_str(),
+                       why != 0 ? std::strerror(why) : "the image could not be encoded");
           exitCode = 1;
         } else {
           engine::log::info("Screenshot written to " + *options.screenshotFile);
@@ -177,6 +254,7 @@ int runRendering(const Options& options, bool offscreen) {
     if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
     session.world().removeService(&engine::GraphicsService::instance());
     session.shutdown();
+    if (!session.saved()) exitCode = 1;
   }
   closeGraphics(host);
   return exitCode;

@@ -179,6 +179,7 @@ void VorlanAnalytics::onTrackingAuthorization(TrackingAuthorization /*outcome*/)
 
 void VorlanAnalytics::Initialize() {
   if (!loadScene) {
+    _activationRequested = true;
     if (_asyncOperation) _asyncOperation->allowSceneActivation = true;
     return;
   }
@@ -237,7 +238,7 @@ void VorlanAnalytics::onPauseNotice(bool paused) {
 engine::Routine VorlanAnalytics::LoadSceneAsyncProcess() {
   co_await engine::waitSeconds(0.1f);
   _asyncOperation = world().loadSceneInBackground(kGameSceneBuildIndex);
-  _asyncOperation->allowSceneActivation = false;
+  _asyncOperation->allowSceneActivation = _activationRequested;
   while (!_asyncOperation->isDone()) co_await engine::nextFrame();
 }
 

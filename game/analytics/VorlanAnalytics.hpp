@@ -94,6 +94,9 @@ class VorlanAnalytics : public MonoSingleton<VorlanAnalytics>, public TrackingAu
   engine::Routine LoadSceneAsyncProcess();
 
   std::shared_ptr<engine::SceneLoadOperation> _asyncOperation;
+  // Initialize() may come before the background load exists (during the short wait): the request is kept and
+  // applied as soon as the load operation is made.
+  bool _activationRequested = false;
 };
 
 }  // namespace VorlanLibrary::Core

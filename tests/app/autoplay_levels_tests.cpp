@@ -3,7 +3,9 @@
 // whole-frame benchmark makes one). The persisted progress is then checked against the game's rules replayed over
 // the sequence of results the run printed.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +167,13 @@ TEST(AutoplayLevels, TwentySeededLevelsWinAndLoseStoreWhatTheRulesGiveAndRepeat)
   }
   EXPECT_GT(wins, 0);
   EXPECT_LT(wins, kLevels) << "the boss should win some fights too";
+  // The summary counts every level's kills once, the last one included.
+  int killSum = 0;
+  for (const Level& l : first.levels) killSum += l.kills;
+  const auto done = first.output.find("autoplay: done after ");
+  ASSERT_NE(done, std::string::npos) << first.output;
+  const auto killsAt = first.output.find(" frames: ", done);
+  EXPECT_EQ(std::atoi(first.output.c_str() + killsAt + 9), killSum) << first.output.substr(done, 120);
 
   const auto store = engine::PreferenceStore::open(engine::preferencesFile(base / "a"));
   EXPECT_EQ(store->getInt("Lvl"), level);

@@ -35,7 +35,10 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--frames"}, "--frames needs a positive whole number"},
       {{"--frames", "0"}, "--frames needs a positive whole number"},
       {{"--frames", "12x"}, "--frames needs a positive whole number"},
-      {{"--fixed-dt", "-1"}, "--fixed-dt needs a number of seconds in (0, 1]"},
+      {{"--fixed-dt", "-1"}, "--fixed-dt needs a number of seconds from 0.001 to 1"},
+      // Tiny steps overflowed the frame bound (1e-300) or made a run that never ends (1e-9).
+      {{"--fixed-dt", "1e-300"}, "--fixed-dt needs a number of seconds from 0.001 to 1"},
+      {{"--fixed-dt", "1e-9"}, "--fixed-dt needs a number of seconds from 0.001 to 1"},
       {{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295"},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, for example 540x960"},
       {{"--scene", "99"}, "--scene: no scene '99' in the build list (see --list-scenes)"},

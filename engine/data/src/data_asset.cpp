@@ -9,6 +9,7 @@
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
+#include "json_document.hpp"
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 struct AssetStore {
   std::vector<std::unique_ptr<DataAsset>> assets;
   std::map<std::string, bool> filesRead;  // resource files already turned into assets
+  std::vector<std::string> loading;       // names of the assets being read, outermost first (references nest)
 };
 
 AssetStore& store() {
@@ -37,14 +39,10 @@ class AssetLoadContext : public LoadContext {
 
 DataAsset* loadResourceFile(const std::filesystem::path& file, std::string& error) {
   const std::string key = file.lexically_normal().string();
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = file.string() + ": not valid JSON";
+  nlohmann::json j;
+  if (!data::parseJsonFile(file.string(), j, error)) return nullptr;
+  if (!j.is_object()) {
+    error = file.string() + ": expected a JSON object";
     return nullptr;
   }
   if (!j.contains("type") || !j["type"].is_string()) {
@@ -60,6 +58,20 @@ DataAsset* loadResourceFile(const std::filesystem::path& file, std::string& erro
   std::unique_ptr<DataAsset> asset(dynamic_cast<DataAsset*>(made.release()));
   ObjectAccess::setType(*asset, type);
   asset->setName(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : file.stem().string());
+  // An asset whose fields refer (through other assets, perhaps) back to itself is not in the store yet, so the
+  // lookup would read its file again and again: refuse the cycle, naming it.
+  auto& loading = store().loading;
+  if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+    std::string chain;
+    for (const std::string& link : loading) chain += link + " -> ";
+    error = file.string() + ": data asset reference cycle (" + chain + key + ")";
+    return nullptr;
+  }
+  loading.push_back(key);
+  struct PopOnExit {
+    std::vector<std::string>& chain;
+    ~PopOnExit() { chain.pop_back(); }
+  } popOnExit{loading};
   if (j.contains("fields")) {
     AssetLoadContext context;
     std::string why;
@@ -158,9 +170,11 @@ DataAsset* Assets::findByName(const std::string& name, std::string& error) {
 std::string dataAssetToJson(const DataAsset& asset) { return writeFields(asset.typeInfo(), &asset, nullptr).dump(); }
 
 bool dataAssetFromJson(DataAsset& asset, const std::string& json, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+  nlohmann::json j;
+  const std::string label = "data asset '" + asset.name() + "'";
+  if (!data::parseJsonText(json, label, j, error)) return false;
+  if (!j.is_object()) {
+    error = label + ": not a JSON object";
     return false;
   }
   AssetLoadContext context;

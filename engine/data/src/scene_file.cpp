@@ -7,11 +7,10 @@
 //                    "template": "name" } ] }            // optional: a clone of a template, then the overrides
 // References in fields: {"object": "Root/Child"} or {"object": "#id"}, {"component": "Root/Child", "type": "T"},
 // {"template": "name"}, {"asset": "name"}.
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/data/content.hpp"
 #include "engine/data/data_asset.hpp"
@@ -19,6 +18,7 @@
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/reflect.hpp"
+#include "json_document.hpp"
 
 namespace engine {
 namespace {
@@ -29,8 +29,12 @@ const std::set<std::string> kObjectMembers = {"name",     "id",    "tag",       
                                               "rotation", "scale", "components", "children", "template"};
 const std::set<std::string> kComponentMembers = {"type", "enabled", "fields"};
 
+// Templates that use templates: a chain this long is surely a mistake, and each link costs stack while it loads.
+constexpr std::size_t kMaxTemplateNesting = 16;
+
 struct TemplateCache {
   std::map<std::string, Ref<SceneObject>> byName;
+  std::vector<std::string> loading;  // the chain of templates being read right now, outermost first
 };
 std::map<const World*, TemplateCache>& templateCaches() {
   static std::map<const World*, TemplateCache> caches;
@@ -47,10 +51,11 @@ class FileLoader : public LoadContext {
       const json& layerTable = document["layers"];
       if (!layerTable.is_object()) return fail(error, "", "member 'layers': expected object of name to number");
       for (auto it = layerTable.begin(); it != layerTable.end(); ++it) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
+        int layer = -1;
+        if (!detail::readInteger(*it, layer) || layer < 0 || layer > 31) {
           return fail(error, "", "layer '" + it.key() + "': expected integer 0..31");
         }
-        layers::define(it.key(), it->get<int>());
+        layers::define(it.key(), layer);
       }
     }
     const json* objects = nullptr;
@@ -145,8 +150,7 @@ class FileLoader : public LoadContext {
   static bool readVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i) {
-      if (!j[i].is_number()) return false;
-      out[static_cast<int>(i)] = j[i].get<float>();
+      if (!detail::readFloat(j[i], out[static_cast<int>(i)])) return false;
     }
     return true;
   }
@@ -194,7 +198,7 @@ class FileLoader : public LoadContext {
     if (j.contains("layer")) {
       const json& l = j["layer"];
       int layer = -1;
-      if (l.is_number_integer()) layer = l.get<int>();
+      if (l.is_number_integer() && !detail::readInteger(l, layer)) layer = -1;
       if (l.is_string()) layer = layers::nameToLayer(l.get<std::string>());
       if (layer < 0 || layer > 31) return failNull(error, path, "member 'layer': expected a layer name or 0..31");
       object->setLayer(layer);
@@ -202,7 +206,8 @@ class FileLoader : public LoadContext {
     Transform& t = object->transform();
     if (j.contains("position")) {
       Vec3 p;
-      if (!readVec3(j["position"], p)) return failNull(error, path, "member 'position': expected vector of 3 numbers");
+      if (!readVec3(j["position"], p))
+        return failNull(error, path, "member 'position': expected vector of 3 numbers within the range of float");
       t.setLocalPosition(p);
     }
     if (j.contains("rotation")) {
@@ -213,7 +218,8 @@ class FileLoader : public LoadContext {
     }
     if (j.contains("scale")) {
       Vec3 s;
-      if (!readVec3(j["scale"], s)) return failNull(error, path, "member 'scale': expected vector of 3 numbers");
+      if (!readVec3(j["scale"], s))
+        return failNull(error, path, "member 'scale': expected vector of 3 numbers within the range of float");
       t.setLocalScale(s);
     }
     if (j.contains("components")) {
@@ -284,20 +290,7 @@ class FileLoader : public LoadContext {
 };
 
 bool parseFile(const std::filesystem::path& file, json& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    error = file.string() + ": not valid JSON (" + e.what() + ")";
-    return false;
-  }
-  return true;
+  return data::parseJsonFile(file.string(), out, error);
 }
 
 // Removes what a refused file had made (nothing of it ever ran a hook).
@@ -308,6 +301,25 @@ void discard(World& world, const std::vector<SceneObject*>& roots, Scene& scene)
 
 SceneObject* loadTemplateDocument(World& world, const std::string& name, const json& document, const std::string& label,
                                   std::string& error) {
+  // Loading a template can load the templates it uses (objects and references): refuse a chain that comes back to
+  // itself, which would otherwise recurse until the stack runs out.
+  auto& loading = templateCaches()[&world].loading;
+  if (std::find(loading.begin(), loading.end(), name) != loading.end() || loading.size() >= kMaxTemplateNesting) {
+    std::string chain;
+    for (const std::string& link : loading) chain += link + " -> ";
+    chain += name;
+    error =
+        loading.size() >= kMaxTemplateNesting && std::find(loading.begin(), loading.end(), name) == loading.end()
+            ? label + ": templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (" + chain + ")"
+            : label + ": template cycle (" + chain + ")";
+    return nullptr;
+  }
+  loading.push_back(name);
+  struct PopOnExit {
+    std::vector<std::string>& chain;
+    ~PopOnExit() { chain.pop_back(); }
+  } popOnExit{loading};
+
   Scene& templates = world.templateScene();
   FileLoader loader(world, templates, label);
   std::vector<SceneObject*> roots;
@@ -324,12 +336,7 @@ SceneObject* loadTemplateDocument(World& world, const std::string& name, const j
 
 bool loadSceneText(World& world, Scene& scene, const std::string& text, const std::string& label, std::string& error) {
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = label + ": not valid JSON (" + e.what() + ")";
-    return false;
-  }
+  if (!data::parseJsonText(text, label, document, error)) return false;
   FileLoader loader(world, scene, label);
   std::vector<SceneObject*> roots;
   if (!loader.load(document, roots, error)) {
@@ -361,6 +368,13 @@ SceneSource sceneFromFile(std::string name, std::filesystem::path file) {
 SceneObject* findTemplate(World& world, const std::string& name, std::string& error) {
   auto& cache = templateCaches()[&world].byName;
   if (auto it = cache.find(name); it != cache.end() && it->second) return it->second.get();
+  if (const auto& loading = templateCaches()[&world].loading;
+      std::find(loading.begin(), loading.end(), name) != loading.end()) {
+    std::string chain;
+    for (const std::string& link : loading) chain += link + " -> ";
+    error = "template cycle (" + chain + name + ")";
+    return nullptr;
+  }
   const auto file = contentDirectory() / "templates" / (name + ".json");
   json document;
   if (!parseFile(file, document, error)) return nullptr;
@@ -369,12 +383,7 @@ SceneObject* findTemplate(World& world, const std::string& name, std::string& er
 
 SceneObject* loadTemplateText(World& world, const std::string& name, const std::string& text, std::string& error) {
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = name + ": not valid JSON (" + e.what() + ")";
-    return nullptr;
-  }
+  if (!data::parseJsonText(text, name, document, error)) return nullptr;
   return loadTemplateDocument(world, name, document, name, error);
 }
 

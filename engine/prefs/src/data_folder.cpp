@@ -1,6 +1,13 @@
 #include "engine/prefs/data_folder.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #include "engine/log/log.hpp"
 
@@ -37,5 +44,38 @@ std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> com
 std::filesystem::path preferencesFile(const std::filesystem::path& dataFolder) {
   return dataFolder / kPreferencesFileName;
 }
+
+std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, Status& status,
+                                                        std::string& error) {
+  std::error_code code;
+  if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  const std::filesystem::path file = folder / kLockFileName;
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    status = Status::Unavailable;
+    error = "cannot create the lock file '" + file.string() + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  int result = 0;
+  do {
+    result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int why = errno;
+    ::close(descriptor);
+    if (why == EWOULDBLOCK) {
+      status = Status::HeldElsewhere;
+      error = "another copy of the game is already using the data folder '" + folder.string() + "'";
+    } else {
+      status = Status::Unavailable;
+      error = "cannot lock '" + file.string() + "': " + std::strerror(why);
+    }
+    return nullptr;
+  }
+  status = Status::Acquired;
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(descriptor));
+}
+
+DataFolderLock::~DataFolderLock() { ::close(descriptor_); }  // closing releases the lock
 
 }  // namespace engine

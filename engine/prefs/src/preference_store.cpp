@@ -72,6 +72,10 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
   return true;
 }
 
+constexpr int kOpenBusyWaitMs = 1000;   // start-up may wait a moment for another process
+constexpr int kFinalBusyWaitMs = 1000;  // so may the last write at quit
+constexpr std::chrono::milliseconds kDefaultRetryInterval{3000};
+
 }  // namespace
 
 struct PreferenceStore::State {
@@ -84,6 +88,23 @@ struct PreferenceStore::State {
   std::filesystem::path path;
   bool writeFailureReported = false;
   std::vector<prefs::Change> changes;  // reused by flush() to avoid allocating each frame
+  // Set while the file cannot be used and play runs on the copy in memory: reopening is retried every
+  // retryInterval, and the pending changes are written once it works.
+  bool reopenPending = false;
+  std::chrono::steady_clock::time_point nextReopen{};
+  std::chrono::milliseconds retryInterval = kDefaultRetryInterval;
+  std::string problem;  // why progress is not being saved right now; empty when it is
+
+  void adopt(prefs::OpenResult& opened) {
+    for (auto& [key, value] : opened.rows) {
+      // What the player changed since is newer than the file; everything else comes from the file.
+      if (clearAll || dirty.contains(key)) continue;
+      values.insert_or_assign(std::move(key), std::move(value));
+    }
+    for (auto& key : opened.unreadableKeys) {
+      if (!clearAll && !dirty.contains(key) && !values.contains(key)) unreadable.insert(std::move(key));
+    }
+  }
 
   template <typename Kind>
   void set(std::string_view key, Kind&& value) {
@@ -106,7 +127,26 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
   auto fallback = [](const std::string& why) {
     engine::log::error("Preferences: " + why + "; progress is kept in memory only and will be lost on quit");
-    return inMemory();
+    auto store = inMemory();
+    store->state_->problem = why;
+    return store;
+  };
+  // The environment is at fault, not the file: keep the file as it is, play on a copy in memory, retry.
+  auto onCopy = [&file](const std::string& why) {
+    auto state = std::make_unique<State>();
+    state->path = file;
+    state->reopenPending = true;
+    state->problem = why;
+    state->nextReopen = std::chrono::steady_clock::now() + state->retryInterval;
+    prefs::OpenResult copy = prefs::SqliteDatabase::readCopy(file);
+    if (copy.problem == prefs::OpenProblem::None) state->adopt(copy);
+    engine::log::error("Preferences: " + why + "; playing on " +
+                       (copy.problem == prefs::OpenProblem::None
+                            ? "a copy in memory of its " + std::to_string(state->values.size()) + " value(s)"
+                            : std::string("values in memory (the file cannot be read either)")) +
+                       "; the file is left as it is and opening it is retried every " +
+                       std::to_string(state->retryInterval.count() / 1000) + " s");
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(state)));
   };
 
   // Nothing below may throw out of open(): filesystem calls use error codes, and a throwing allocation is the only
@@ -116,12 +156,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     std::error_code code;
     if (file.has_parent_path()) {
       std::filesystem::create_directories(file.parent_path(), code);
-      if (code) return fallback("cannot create the folder for " + quoted(file) + ": " + code.message());
+      if (code) return onCopy("cannot create the folder for " + quoted(file) + ": " + code.message());
     }
 
-    prefs::OpenResult opened = prefs::SqliteDatabase::open(file);
+    prefs::OpenResult opened = prefs::SqliteDatabase::open(file, kOpenBusyWaitMs);
     if (opened.problem == prefs::OpenProblem::Busy) {
-      return fallback("the store " + quoted(file) + " is in use by another process: " + opened.reason);
+      return onCopy("the store " + quoted(file) + " is in use by another process: " + opened.reason);
+    }
+    if (opened.problem == prefs::OpenProblem::Unavailable) {
+      return onCopy("cannot use the store " + quoted(file) + ": " + opened.reason);
     }
     if (opened.problem == prefs::OpenProblem::Damaged) {
       std::filesystem::path aside;
@@ -132,16 +175,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
       }
       engine::log::error("Preferences: the store " + quoted(file) + " is unusable (" + opened.reason +
                          "); moved it to " + quoted(aside) + " and started a fresh store");
-      opened = prefs::SqliteDatabase::open(file);
+      opened = prefs::SqliteDatabase::open(file, kOpenBusyWaitMs);
       if (opened.problem != prefs::OpenProblem::None) {
-        return fallback("cannot create a fresh store at " + quoted(file) + ": " + opened.reason);
+        return onCopy("cannot create a fresh store at " + quoted(file) + ": " + opened.reason);
       }
     }
 
     auto state = std::make_unique<State>();
     state->values.reserve(opened.rows.size());
-    for (auto& [key, value] : opened.rows) state->values.insert_or_assign(std::move(key), std::move(value));
-    for (auto& key : opened.unreadableKeys) state->unreadable.insert(std::move(key));
+    state->adopt(opened);
     if (!state->unreadable.empty()) {
       engine::log::warning("Preferences: " + std::to_string(state->unreadable.size()) + " value(s) in " + quoted(file) +
                            " are neither a 32-bit integer, a float nor a string; they read as absent");
@@ -155,7 +197,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (hasPendingChanges() && !flush()) {
+  if (hasPendingChanges() && !flush(FlushMode::Final)) {
     engine::log::error("Preferences: changes not written before closing " + quoted(state_->path) + " are lost");
   }
 }
@@ -203,8 +245,9 @@ void PreferenceStore::deleteAll() {
   state.clearAll = true;
 }
 
-bool PreferenceStore::flush() {
+bool PreferenceStore::flush(FlushMode mode) {
   State& state = *state_;
+  if (state.reopenPending && !reopen(mode)) return !hasPendingChanges();
   if (!hasPendingChanges()) return true;
   if (state.database != nullptr) {
     state.changes.clear();
@@ -213,7 +256,8 @@ bool PreferenceStore::flush() {
       state.changes.push_back({key, it != state.values.end() ? &it->second : nullptr});
     }
     std::string error;
-    if (!state.database->write(state.clearAll, state.changes, error)) {
+    if (!state.database->write(state.clearAll, state.changes, error, mode == FlushMode::Final ? kFinalBusyWaitMs : 0)) {
+      state.problem = "cannot write to " + quoted(state.path) + ": " + error;
       if (!state.writeFailureReported) {
         engine::log::error("Preferences: cannot write " + std::to_string(state.changes.size()) + " change(s) to " +
                            quoted(state.path) + ": " + error + "; they stay pending and are retried");
@@ -221,6 +265,7 @@ bool PreferenceStore::flush() {
       }
       return false;
     }
+    state.problem.clear();
     if (state.writeFailureReported) {
       engine::log::info("Preferences: writing to " + quoted(state.path) + " works again");
       state.writeFailureReported = false;
@@ -231,11 +276,39 @@ bool PreferenceStore::flush() {
   return true;
 }
 
+bool PreferenceStore::reopen(FlushMode mode) {
+  State& state = *state_;
+  const auto now = std::chrono::steady_clock::now();
+  if (mode == FlushMode::Frame && now < state.nextReopen) return false;
+  state.nextReopen = now + state.retryInterval;
+  std::error_code code;
+  if (state.path.has_parent_path()) std::filesystem::create_directories(state.path.parent_path(), code);
+  prefs::OpenResult opened = prefs::SqliteDatabase::open(state.path, mode == FlushMode::Final ? kFinalBusyWaitMs : 0);
+  if (opened.problem != prefs::OpenProblem::None) {
+    // A file found damaged now is not moved aside from here: what play changed stays pending in memory.
+    state.problem = "cannot use the store " + quoted(state.path) + ": " + opened.reason;
+    return false;
+  }
+  state.adopt(opened);
+  state.database = std::move(opened.database);
+  state.reopenPending = false;
+  state.problem.clear();
+  engine::log::info("Preferences: the store " + quoted(state.path) + " can be used again; writing what is pending");
+  return true;
+}
+
 bool PreferenceStore::hasPendingChanges() const { return state_->clearAll || !state_->dirty.empty(); }
 
 bool PreferenceStore::isPersistent() const { return state_->database != nullptr; }
 
 const std::filesystem::path& PreferenceStore::path() const { return state_->path; }
+
+const std::string& PreferenceStore::savingProblem() const { return state_->problem; }
+
+void PreferenceStore::setRetryInterval(std::chrono::milliseconds interval) {
+  state_->retryInterval = interval;
+  state_->nextReopen = std::chrono::steady_clock::now() + interval;
+}
 
 std::uint64_t PreferenceStore::committedTransactions() const {
   return state_->database != nullptr ? state_->database->commitCount() : 0;

@@ -49,7 +49,8 @@ void Preferences::setString(std::string_view key, std::string_view value) { curr
 void Preferences::deleteKey(std::string_view key) { current().deleteKey(key); }
 void Preferences::deleteAll() { current().deleteAll(); }
 
-bool Preferences::save() { return current().flush(); }
+bool Preferences::save(PreferenceStore::FlushMode mode) { return current().flush(mode); }
+std::string Preferences::savingProblem() { return current().savingProblem(); }
 bool Preferences::hasPendingChanges() { return current().hasPendingChanges(); }
 
 }  // namespace engine

@@ -14,17 +14,18 @@ namespace {
 // STRICT keeps each value's own type (ANY never converts 3.0 to 3); WITHOUT ROWID stores rows in the key's b-tree.
 constexpr std::string_view kCreateTable = "CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
 
-constexpr int kOpenBusyTimeoutMs = 1000;
-constexpr int kFlushBusyTimeoutMs = 50;
-
 std::string describe(sqlite3* connection, int code) {
   const char* message = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
   return std::string(message) + " (code " + std::to_string(code) + ")";
 }
 
+// Only SQLite's own verdict on the content makes a file damaged; full disks, permissions and I/O errors are the
+// environment's, and moving a healthy file aside for them would make the player's progress look wiped.
 OpenProblem classify(int code) {
   const int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenProblem::Busy : OpenProblem::Damaged;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return OpenProblem::Damaged;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenProblem::Busy;
+  return OpenProblem::Unavailable;
 }
 
 int prepare(sqlite3* connection, std::string_view sql, Statement& statement, unsigned flags = 0) {
@@ -106,7 +107,67 @@ int checkTableShape(sqlite3* connection, std::string& mismatch) {
 
 }  // namespace
 
-OpenResult SqliteDatabase::open(const std::filesystem::path& file) {
+namespace {
+
+// Loads every row of the kv table into `result`; returns an SQLite code.
+int loadRows(sqlite3* raw, OpenResult& result) {
+  Statement statement;
+  int code = prepare(raw, "SELECT key, value FROM kv", statement);
+  if (code != SQLITE_OK) return code;
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    std::string key = columnText(statement.get(), 0);
+    switch (sqlite3_column_type(statement.get(), 1)) {
+      case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+          result.rows.emplace_back(std::move(key), static_cast<std::int32_t>(value));
+          continue;
+        }
+        break;
+      }
+      case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(statement.get(), 1);
+        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) {
+          result.rows.emplace_back(std::move(key), static_cast<float>(value));
+          continue;
+        }
+        break;
+      }
+      case SQLITE_TEXT: result.rows.emplace_back(std::move(key), columnText(statement.get(), 1)); continue;
+      default: break;
+    }
+    result.unreadableKeys.push_back(std::move(key));
+  }
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+}  // namespace
+
+OpenResult SqliteDatabase::readCopy(const std::filesystem::path& file) {
+  OpenResult result;
+  const std::string immutable = "file:" + file.string() + "?immutable=1";
+  const std::pair<const char*, int> attempts[] = {{file.c_str(), SQLITE_OPEN_READONLY},
+                                                  {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+  for (const auto& [name, flags] : attempts) {
+    result.rows.clear();
+    result.unreadableKeys.clear();
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(name, &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const Connection connection(raw);
+    if (code == SQLITE_OK) code = loadRows(raw, result);
+    if (code == SQLITE_OK) {
+      result.problem = OpenProblem::None;
+      return result;
+    }
+    result.problem = classify(code);
+    result.reason = describe(raw, code);
+  }
+  result.rows.clear();
+  result.unreadableKeys.clear();
+  return result;
+}
+
+OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitMs) {
   OpenResult result;
   auto fail = [&result](OpenProblem problem, std::string reason) {
     result.problem = problem;
@@ -123,8 +184,8 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file) {
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   database->connection_.reset(raw);  // SQLite hands back a handle to close even when opening fails
   if (code != SQLITE_OK) return fail(classify(code), "cannot open it: " + describe(raw, code));
-  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-  if (sqlite3_db_readonly(raw, "main") == 1) return fail(OpenProblem::Damaged, "it can only be opened read-only");
+  sqlite3_busy_timeout(raw, busyWaitMs);
+  if (sqlite3_db_readonly(raw, "main") == 1) return fail(OpenProblem::Unavailable, "it can only be opened read-only");
 
   // Validate before anything writes to the file, so a foreign database is moved aside untouched.
   std::vector<std::string> integrity;
@@ -193,33 +254,8 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file) {
     if (code != SQLITE_OK) return fail(classify(code), "cannot prepare its statements: " + describe(raw, code));
   }
 
-  code = prepare(raw, "SELECT key, value FROM kv", statement);
+  code = loadRows(raw, result);
   if (code != SQLITE_OK) return fail(classify(code), "cannot read its rows: " + describe(raw, code));
-  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    std::string key = columnText(statement.get(), 0);
-    switch (sqlite3_column_type(statement.get(), 1)) {
-      case SQLITE_INTEGER: {
-        const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
-        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-          result.rows.emplace_back(std::move(key), static_cast<std::int32_t>(value));
-          continue;
-        }
-        break;
-      }
-      case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(statement.get(), 1);
-        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) {
-          result.rows.emplace_back(std::move(key), static_cast<float>(value));
-          continue;
-        }
-        break;
-      }
-      case SQLITE_TEXT: result.rows.emplace_back(std::move(key), columnText(statement.get(), 1)); continue;
-      default: break;
-    }
-    result.unreadableKeys.push_back(std::move(key));
-  }
-  if (code != SQLITE_DONE) return fail(classify(code), "cannot read its rows: " + describe(raw, code));
   statement.reset();
 
   sqlite3_commit_hook(
@@ -229,14 +265,22 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file) {
         return 0;  // zero lets the commit go ahead
       },
       &database->commits_);
-  // Opening may wait for another process; a frame's flush should not, it retries next frame instead.
-  sqlite3_busy_timeout(raw, kFlushBusyTimeoutMs);
+  // Opening may wait for another process; a frame's flush does not, it retries next frame instead.
+  sqlite3_busy_timeout(raw, 0);
   result.database = std::move(database);
   return result;
 }
 
-bool SqliteDatabase::write(bool clearAll, std::span<const Change> changes, std::string& error) {
+bool SqliteDatabase::write(bool clearAll, std::span<const Change> changes, std::string& error, int busyWaitMs) {
   sqlite3* connection = connection_.get();
+  struct BusyWait {
+    sqlite3* connection;
+    int ms;
+    ~BusyWait() {
+      if (ms > 0) sqlite3_busy_timeout(connection, 0);
+    }
+  } busyWait{connection, busyWaitMs};
+  if (busyWaitMs > 0) sqlite3_busy_timeout(connection, busyWaitMs);
   auto failed = [&](int code) {
     error = describe(connection, code);
     if (sqlite3_get_autocommit(connection) == 0) runOnce(rollback_.get());

@@ -37,8 +37,9 @@ class SqliteDatabase;
 
 enum class OpenProblem {
   None,
-  Damaged,  // not a database, failed integrity check, foreign schema, unreadable: keep it aside and start fresh
-  Busy,     // another process holds the file: leave it alone
+  Damaged,      // SQLite says corrupt or not a database, the integrity check fails, or a foreign schema: move it aside
+  Busy,         // another process holds the file: leave it alone and retry
+  Unavailable,  // the environment is at fault (full disk, permission, I/O error): leave it alone and retry
 };
 
 struct OpenResult {
@@ -52,11 +53,16 @@ struct OpenResult {
 
 class SqliteDatabase {
  public:
-  // Opens or creates the file (the folder must exist), validates it, switches to WAL and loads every row.
-  static OpenResult open(const std::filesystem::path& file);
+  // Opens or creates the file (the folder must exist), validates it, switches to WAL and loads every row. Waits up
+  // to `busyWaitMs` for another process's lock.
+  static OpenResult open(const std::filesystem::path& file, int busyWaitMs);
+  // Reads the rows of a file it may not write (read-only, and as an immutable file when even that fails): the copy
+  // in memory that play continues on while the file cannot be used. `problem` is None when rows were read.
+  static OpenResult readCopy(const std::filesystem::path& file);
 
-  // Applies `changes` (after emptying the table when `clearAll`) in one transaction; rolls back on failure.
-  bool write(bool clearAll, std::span<const Change> changes, std::string& error);
+  // Applies `changes` (after emptying the table when `clearAll`) in one transaction; rolls back on failure. Never
+  // waits for another process's lock unless `busyWaitMs` says so: a frame retries next frame instead.
+  bool write(bool clearAll, std::span<const Change> changes, std::string& error, int busyWaitMs = 0);
 
   std::uint64_t commitCount() const { return commits_; }
 

@@ -1,15 +1,28 @@
 #include "engine/scene/reflect.hpp"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
 namespace detail {
 
+bool readFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const auto value = j.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
 bool readFloats(const nlohmann::json& j, float* out, int count, std::string& error, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) return error = what, false;
   for (int i = 0; i < count; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return error = what, false;
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    const nlohmann::json& element = j[static_cast<std::size_t>(i)];
+    if (!element.is_number()) return error = what, false;
+    if (!readFloat(element, out[i])) {
+      return error = std::string(what) + " within the range of float (" + element.dump() + " is out of range)", false;
+    }
   }
   return true;
 }
@@ -28,7 +41,11 @@ bool readColor(const nlohmann::json& j, Color& out, std::string& error) {
     float v[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return error = FieldCodec<Color>::name, false;
-      v[i] = j[i].get<float>();
+      if (!readFloat(j[i], v[i])) {
+        return error = std::string(FieldCodec<Color>::name) + " within the range of float (" + j[i].dump() +
+                       " is out of range)",
+               false;
+      }
     }
     out = Color{v[0], v[1], v[2], v[3]};
     return true;
@@ -45,8 +62,11 @@ bool readQuat(const nlohmann::json& j, Quat& out, std::string& error) {
   }
   if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w") && j["x"].is_number() &&
       j["y"].is_number() && j["z"].is_number() && j["w"].is_number()) {
-    out =
-        quaternion::normalize(quat(j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()));
+    float x = 0, y = 0, z = 0, w = 0;
+    if (!readFloat(j["x"], x) || !readFloat(j["y"], y) || !readFloat(j["z"], z) || !readFloat(j["w"], w)) {
+      return error = std::string(FieldCodec<Quat>::name) + " within the range of float", false;
+    }
+    out = quaternion::normalize(quat(x, y, z, w));
     return true;
   }
   return error = FieldCodec<Quat>::name, false;

@@ -49,3 +49,25 @@ TEST(Assets, FindLoadedByTypeAndUnloadCutsReferences) {
   EXPECT_TRUE(Assets::findLoaded<Tuning>().empty());
   EXPECT_FALSE(ref);
 }
+
+TEST(DataAssetJson, ErrorsOfTheJsonLibraryAndOutOfRangeNumbersAreReportedNotThrown) {
+  Tuning& asset = Assets::create<Tuning>("tuning");
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"speed": 1e309})", "data asset 'tuning': not valid JSON ([json.exception.out_of_range.406]"},
+      {R"({"speed": 1e39})", "field 'speed': expected number within the range of float (1e+39 is out of range)"},
+      {R"({"level": 4294967296})", "field 'level': expected integer from -2147483648 to 2147483647"},
+      {std::string(200, '[') + std::string(200, ']'), "data asset 'tuning': nested deeper than 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(dataAssetFromJson(asset, c.text, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  EXPECT_FLOAT_EQ(asset.speed, 3.0f);
+  Assets::unloadAll();
+}

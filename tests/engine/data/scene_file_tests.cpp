@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
@@ -149,4 +152,84 @@ TEST(Template, ClonesWithInternalReferencesRemappedAndHooksInsideTheCall) {
   EXPECT_FLOAT_EQ(walker->speed, 4.0f);
   EXPECT_EQ(walker->target.get(), clone.transform().find("Hand"));
   EXPECT_NE(walker->target.get(), human->transform().find("Hand"));
+}
+
+namespace {
+
+std::string nestedChildren(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "a", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+}  // namespace
+
+// Hostile or mistaken files: each is refused with the file and, where there is one, the object, component and field,
+// instead of crashing, wrapping or throwing past the loader.
+TEST(SceneFile, RefusesNestingNumbersAndLayersBeyondWhatTheirFieldsCanHold) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const auto field = [](const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Walker", "fields": )" + fields + "}]}]}";
+  };
+  const std::vector<Case> cases = {
+      {"3000 nested objects", nestedChildren(3000), "test.json: nested deeper than 128 arrays and objects"},
+      {"deep array in a field", field(R"({"points": )" + std::string(30000, '[') + std::string(30000, ']') + "}"),
+       "test.json: nested deeper than 128"},
+      {"number beyond double", R"({"objects": [{"name": "A", "position": [1e309, 0, 0]}]})",
+       "test.json: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e309')"},
+      {"float beyond float", field(R"({"speed": 1e39})"),
+       "test.json: object 'A': component 'Walker', field 'speed': expected number within the range of float (1e+39 "
+       "is out of range)"},
+      {"int beyond 32 bits", field(R"({"legs": 2147483648})"),
+       "test.json: object 'A': component 'Walker', field 'legs': expected integer from -2147483648 to 2147483647 "
+       "(2147483648 is out of range)"},
+      {"vector beyond float", field(R"({"offset": [0, -1e39, 0]})"),
+       "field 'offset': expected vector of 3 numbers within the range of float (-1e+39 is out of range)"},
+      {"position beyond float", R"({"objects": [{"name": "A", "position": [0, 0, 1e39]}]})",
+       "test.json: object 'A': member 'position': expected vector of 3 numbers within the range of float"},
+      {"layer of 2^32", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+       "test.json: object 'A': member 'layer': expected a layer name or 0..31"},
+      {"layer table entry of 2^32", R"({"layers": {"Big": 4294967296}, "objects": []})",
+       "test.json: layer 'Big': expected integer 0..31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    std::string error;
+    EXPECT_FALSE(loadIntoNewScene(world, c.text, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(world.objectCount(), 0u);
+  }
+  // Just inside the limits everything still loads.
+  World world;
+  std::string error;
+  EXPECT_TRUE(loadIntoNewScene(world, nestedChildren(60), error)) << error;
+  EXPECT_TRUE(loadIntoNewScene(world, field(R"({"legs": -2147483648, "speed": 3.4e38})"), error)) << error;
+}
+
+TEST(Template, ACycleOfTemplatesIsRefusedNamingTheChain) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "template_cycle";
+  std::filesystem::create_directories(folder / "templates");
+  std::ofstream(folder / "templates" / "first.json") << R"({"object": {"name": "First", "template": "second"}})";
+  std::ofstream(folder / "templates" / "second.json")
+      << R"({"object": {"name": "Second", "components": [{"type": "Walker", "fields":
+            {"buddy": {"template": "first"}}}]}})";
+  setContentDirectory(folder);
+  World world;
+  std::string error;
+  EXPECT_EQ(findTemplate(world, "first", error), nullptr);
+  EXPECT_NE(error.find("template cycle (first -> second -> first)"), std::string::npos) << error;
+  EXPECT_NE(error.find("second.json: object 'Second': component 'Walker', field 'buddy'"), std::string::npos) << error;
+
+  // A template that clones itself.
+  error.clear();
+  EXPECT_EQ(loadTemplateText(world, "me", R"({"object": {"name": "Me", "template": "me"}})", error), nullptr);
+  EXPECT_EQ(error, "me: object 'Me': member 'template': template cycle (me -> me)");
+  setContentDirectory({});
+  EXPECT_EQ(world.objectCount(), 0u);
 }

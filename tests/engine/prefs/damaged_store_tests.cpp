@@ -114,7 +114,6 @@ const Damage kDamages[] = {
            "UPDATE sqlite_schema SET sql = 'CREATE INDEX kv_value ON kv(key)' WHERE name = 'kv_value'");
      },
      "integrity check failed: row 1 missing from index kv_value"},
-    {"AFolderInThePlaceOfTheFile", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "cannot open"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kDamages),
@@ -147,7 +146,9 @@ TEST(UnusableFolder, AFolderThatCannotBeCreatedFallsBackToMemory) {
   ASSERT_EQ(log.countAt(engine::log::Level::Error), 1);
   EXPECT_TRUE(log.contains(file.string()));
   store->setInt("money", 3);
-  EXPECT_TRUE(store->flush());
+  // The folder may become usable later: the change stays pending (and the player is told) rather than dropped.
+  EXPECT_FALSE(store->flush());
+  EXPECT_NE(store->savingProblem().find("cannot create the folder"), std::string::npos);
   EXPECT_EQ(store->getInt("money"), 3);
 }
 

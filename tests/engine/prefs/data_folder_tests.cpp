@@ -8,6 +8,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/prefs/data_folder.hpp"
+#include "prefs_test_support.hpp"
 
 namespace engine {
 namespace {
@@ -79,3 +80,23 @@ TEST(DataFolder, TheStoreFileSitsInTheDataFolder) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(DataFolderLock, ASecondCopyIsRefusedUntilTheFirstLetsGo) {
+  engine::prefs_test::TempFolder folder;
+  const auto data = folder / "data";
+  engine::DataFolderLock::Status status{};
+  std::string error;
+  auto first = engine::DataFolderLock::acquire(data, status, error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(status, engine::DataFolderLock::Status::Acquired);
+  EXPECT_TRUE(std::filesystem::exists(data / "tendrils.lock"));
+
+  // flock locks belong to the open file, so a second open in this process stands in for a second copy.
+  auto second = engine::DataFolderLock::acquire(data, status, error);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(status, engine::DataFolderLock::Status::HeldElsewhere);
+  EXPECT_EQ(error, "another copy of the game is already using the data folder '" + data.string() + "'");
+
+  first.reset();
+  EXPECT_NE(engine::DataFolderLock::acquire(data, status, error), nullptr);
+}

@@ -197,6 +197,14 @@ TEST_F(Analytics, InTheHoldBackModeTheGameSceneActivatesOnlyWhenInitializeIsCall
   EXPECT_TRUE(journal->calls.empty());
 }
 
+TEST_F(Analytics, InTheHoldBackModeAnInitializeDuringTheShortWaitIsKeptAndActivatesTheGameScene) {
+  VorlanAnalytics& facade = spawnFacade({.loadScene = false});
+  runFrames(1);  // the facade has started its wait; no load operation exists yet
+  facade.Initialize();
+  runFrames(20);
+  EXPECT_NE(world.find("GameRoot"), nullptr);
+}
+
 TEST_F(Analytics, ResumingFromAPauseReconnectsAttribution) {
   setenv("TENDRILS_ATTRIBUTION_API_KEY", kApiKey, 1);
   spawnFacade({.loadScene = true, .attribution = true});

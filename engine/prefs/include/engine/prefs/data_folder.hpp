@@ -11,6 +11,7 @@
 // Nothing is created here; PreferenceStore::open creates the folder when it first needs it.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,28 @@ inline constexpr std::string_view kPreferencesFileName = "preferences.sqlite3";
 
 // `<dataFolder>/preferences.sqlite3`.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataFolder);
+
+inline constexpr std::string_view kLockFileName = "tendrils.lock";
+
+// An exclusive lock on a data folder (flock on `<folder>/tendrils.lock`), so two copies of the game never write
+// over each other's progress. Held until destroyed; the kernel drops it if the process dies.
+class DataFolderLock {
+ public:
+  enum class Status {
+    Acquired,
+    HeldElsewhere,  // another copy holds it: refuse to run
+    Unavailable,    // the lock file cannot be made (read-only or full folder): run, the store reports the rest
+  };
+  // Creates the folder and the lock file when needed. `error` says why on anything but Acquired.
+  static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, Status& status,
+                                                 std::string& error);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_;
+};
 
 }  // namespace engine

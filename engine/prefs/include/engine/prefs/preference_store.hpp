@@ -8,11 +8,15 @@
 //   pending set and delete on disk in one transaction, so after a crash the file holds either all or none of a flush.
 // - A file store survives a killed process for everything flushed before the kill (SQLite in WAL mode,
 //   synchronous=NORMAL: a power cut may lose the last flushes, never the file).
-// - open() never throws and always returns a usable store: a damaged file is kept aside under a new name, reported
-//   with engine::log::error, and replaced by a fresh store; if no file can be used at all the store lives in memory.
+// - open() never throws and always returns a usable store. Only a file SQLite reports as corrupt or not a database
+//   (or that fails its integrity check, or holds a foreign schema) is kept aside under a new name, reported with
+//   engine::log::error, and replaced by a fresh store. Any other trouble (a full disk, a permission, an I/O error,
+//   another process holding it) leaves the file as it is: play runs on a copy of its values in memory, the file is
+//   reopened every few seconds, and what changed meanwhile is written once it works again.
 // - Not thread-safe, like the rest of the runtime. Moving a store is not supported; hold it by unique_ptr.
 //
 // Known limit: a NaN float reads back from memory but does not survive a reopen (SQLite stores NaN as NULL).
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,10 +28,10 @@ namespace engine {
 class PreferenceStore {
  public:
   // Opens (creating the folder and the file as needed) the store at `file` and loads every value into memory.
-  // A file that is not a SQLite database, fails PRAGMA integrity_check, holds anything but our kv table, or cannot
-  // be opened is renamed to `<name>.corrupt-<UTC yyyymmddThhmmssZ>` beside it (its WAL too), untouched, and a fresh
-  // store takes its place. A file held by another process is left alone and the store lives in memory. Rows whose
-  // value is of no known kind (NULL, BLOB, an integer beyond 32 bits) are kept on disk but read as absent.
+  // A file that is not a SQLite database, fails PRAGMA integrity_check or holds anything but our kv table is renamed
+  // to `<name>.corrupt-<UTC yyyymmddThhmmssZ>` beside it (its WAL too), untouched, and a fresh store takes its place.
+  // A file that cannot be used for any other reason is left alone (see savingProblem()). Rows whose value is of no
+  // known kind (NULL, BLOB, an integer beyond 32 bits) are kept on disk but read as absent.
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
   // A store that keeps nothing after it is destroyed: for tests and as the fallback when no file can be used.
   static std::unique_ptr<PreferenceStore> inMemory();
@@ -53,14 +57,23 @@ class PreferenceStore {
   void deleteAll();
 
   // --- Persisting
+  enum class FlushMode {
+    Frame,  // never waits: a file held by another process, or one not due for reopening, is retried later
+    Final,  // at quit: reopens at once and waits a moment for another process's lock
+  };
   // Writes every pending change in one transaction. Returns true when nothing is left pending. On failure the error
   // is logged (once until a flush succeeds again), memory keeps the new values and the changes stay pending, so the
   // next flush retries them. An in-memory store just clears its pending state.
-  bool flush();
+  bool flush(FlushMode mode = FlushMode::Frame);
   // True after a set or delete that no flush has written yet. Cheap: the frame loop asks every frame.
   bool hasPendingChanges() const;
 
   // --- Diagnostics
+  // Why progress is not reaching the file right now (a write failed, or the file cannot be opened); empty while it
+  // is. The host shows this to the player.
+  const std::string& savingProblem() const;
+  // How often a file that could not be opened is tried again (default 3 s); tests shorten it.
+  void setRetryInterval(std::chrono::milliseconds interval);
   // False for an in-memory store, including the fallback after open() could not use any file.
   bool isPersistent() const;
   // The file behind the store; empty for an in-memory store.
@@ -72,6 +85,7 @@ class PreferenceStore {
  private:
   struct State;
   explicit PreferenceStore(std::unique_ptr<State> state);
+  bool reopen(FlushMode mode);
 
   std::unique_ptr<State> state_;
 };

@@ -35,7 +35,9 @@ class Preferences {
   static void deleteAll();
 
   // Flushes the current store: true when nothing is left pending (see PreferenceStore::flush).
-  static bool save();
+  static bool save(PreferenceStore::FlushMode mode = PreferenceStore::FlushMode::Frame);
+  // Why progress is not being saved right now; empty while it is (see PreferenceStore::savingProblem).
+  static std::string savingProblem();
   static bool hasPendingChanges();
 };
 

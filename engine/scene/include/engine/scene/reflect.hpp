@@ -12,9 +12,11 @@
 // (plain structs registered with their own fields). Specialise FieldCodec<T> for anything else.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.hpp"
@@ -51,7 +53,30 @@ struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 
+// Numbers are range-checked against the field's type: a value the field cannot hold (an int beyond 32 bits, a float
+// beyond FLT_MAX that would become infinity) is refused like a value of the wrong type.
+bool readFloat(const nlohmann::json& j, float& out);
 bool readFloats(const nlohmann::json& j, float* out, int count, std::string& error, const char* what);
+// The integer in `j` when it fits T (false for non-integers and for values out of T's range).
+template <class T>
+bool readInteger(const nlohmann::json& j, T& out) {
+  if (j.is_number_unsigned()) {
+    const auto value = j.get<std::uint64_t>();
+    if (!std::in_range<T>(value)) return false;
+    out = static_cast<T>(value);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  const auto value = j.get<std::int64_t>();
+  if (!std::in_range<T>(value)) return false;
+  out = static_cast<T>(value);
+  return true;
+}
+template <class T>
+std::string integerRange() {
+  return "integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+         std::to_string(std::numeric_limits<T>::max());
+}
 bool readColor(const nlohmann::json& j, Color& out, std::string& error);
 bool readQuat(const nlohmann::json& j, Quat& out, std::string& error);
 Object* resolveAs(Object* resolved, bool wantsSceneObject, bool wantsTransform);
@@ -74,7 +99,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static constexpr const char* name = "integer";
   static bool read(const nlohmann::json& j, T& v, LoadContext&, std::string& e) {
     if (!j.is_number_integer()) return e = "integer", false;
-    v = j.get<T>();
+    if (!detail::readInteger(j, v)) return e = detail::integerRange<T>() + " (" + j.dump() + " is out of range)", false;
     return true;
   }
   static nlohmann::json write(const T& v, SaveContext*) { return v; }
@@ -86,7 +111,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* name = "number";
   static bool read(const nlohmann::json& j, T& v, LoadContext&, std::string& e) {
     if (!j.is_number()) return e = "number", false;
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::readFloat(j, v))
+        return e = "number within the range of float (" + j.dump() + " is out of range)", false;
+    } else {
+      v = j.get<T>();  // the parser already refuses numbers beyond the range of double
+    }
     return true;
   }
   static nlohmann::json write(const T& v, SaveContext*) { return v; }
@@ -151,7 +181,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* name = "enumeration value (integer or name)";
   static bool read(const nlohmann::json& j, E& v, LoadContext&, std::string& e) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<std::int64_t>());
+      std::underlying_type_t<E> value{};
+      if (!detail::readInteger(j, value)) {
+        return e = std::string(name) + " (" + j.dump() + " is out of range)", false;
+      }
+      v = static_cast<E>(value);
       return true;
     }
     if (j.is_string()) {
