@@ -94,6 +94,9 @@ struct PreferenceStore::State {
   std::chrono::steady_clock::time_point nextReopen{};
   std::chrono::milliseconds retryInterval = kDefaultRetryInterval;
   std::string problem;  // why progress is not being saved right now; empty when it is
+  // The file could not even be read at start, so play began from defaults: a value changed since (money earned on
+  // top of 0) is not newer than the file's, and must not overwrite the progress the file holds.
+  bool startedWithoutFile = false;
 
   void adopt(prefs::OpenResult& opened) {
     for (auto& [key, value] : opened.rows) {
@@ -139,7 +142,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     state->problem = why;
     state->nextReopen = std::chrono::steady_clock::now() + state->retryInterval;
     prefs::OpenResult copy = prefs::SqliteDatabase::readCopy(file);
-    if (copy.problem == prefs::OpenProblem::None) state->adopt(copy);
+    if (copy.problem == prefs::OpenProblem::None) {
+      state->adopt(copy);
+    } else {
+      state->startedWithoutFile = true;
+    }
     engine::log::error("Preferences: " + why + "; playing on " +
                        (copy.problem == prefs::OpenProblem::None
                             ? "a copy in memory of its " + std::to_string(state->values.size()) + " value(s)"
@@ -288,6 +295,21 @@ bool PreferenceStore::reopen(FlushMode mode) {
     // A file found damaged now is not moved aside from here: what play changed stays pending in memory.
     state.problem = "cannot use the store " + quoted(state.path) + ": " + opened.reason;
     return false;
+  }
+  if (state.startedWithoutFile && !state.clearAll) {
+    std::size_t kept = 0;
+    for (const auto& row : opened.rows) {
+      if (const auto it = state.dirty.find(row.first); it != state.dirty.end()) {
+        state.dirty.erase(it);
+        ++kept;
+      }
+    }
+    if (kept > 0) {
+      engine::log::warning("Preferences: the store " + quoted(state.path) +
+                           " could not be read when the game started; its progress is kept, and this session's " +
+                           "changes to " + std::to_string(kept) + " value(s) it already held are dropped");
+    }
+    state.startedWithoutFile = false;
   }
   state.adopt(opened);
   state.database = std::move(opened.database);

@@ -61,6 +61,8 @@ TEST_P(FaultAtStart, KeepsTheFilePlaysOnACopyAndWritesWhatChangedOnceTheFileWork
     EXPECT_EQ(store->getInt("money"), GetParam().copyReadable ? 42 : 0);
 
     store->setInt("level", 3);
+    // The game adds this session's earnings to what it read: the stored 42, or 0 when the file could not be read.
+    store->setInt("money", store->getInt("money") + 5);
     EXPECT_FALSE(store->flush());  // not due yet, and the file still fails
     store->setRetryInterval(std::chrono::milliseconds(0));
     EXPECT_FALSE(store->flush());
@@ -70,12 +72,16 @@ TEST_P(FaultAtStart, KeepsTheFilePlaysOnACopyAndWritesWhatChangedOnceTheFileWork
     EXPECT_TRUE(store->flush());
     EXPECT_TRUE(store->isPersistent());
     EXPECT_EQ(store->savingProblem(), "");
-    EXPECT_EQ(store->getInt("money"), 42);  // the file's values join those in memory
+    // A value built on the file's own is newer than the file; one built on a default while the file could not be
+    // read is not, and must not replace the progress the file holds.
+    const int money = GetParam().copyReadable ? 47 : 42;
+    EXPECT_EQ(store->getInt("money"), money);
     EXPECT_TRUE(log.contains("can be used again"));
+    EXPECT_EQ(log.contains("its progress is kept"), !GetParam().copyReadable);
   }
   // A later start finds the old progress and what was played meanwhile.
   auto later = PreferenceStore::open(file);
-  EXPECT_EQ(later->getInt("money"), 42);
+  EXPECT_EQ(later->getInt("money"), GetParam().copyReadable ? 47 : 42);
   EXPECT_EQ(later->getString("name"), "kept");
   EXPECT_EQ(later->getInt("level"), 3);
   EXPECT_EQ(filesBeside(file), 0);
