@@ -12,7 +12,8 @@
 //   (or that fails its integrity check, or holds a foreign schema) is kept aside under a new name, reported with
 //   engine::log::error, and replaced by a fresh store. Any other trouble (a full disk, a permission, an I/O error,
 //   another process holding it) leaves the file as it is: play runs on a copy of its values in memory, the file is
-//   reopened every few seconds, and what changed meanwhile is written once it works again.
+//   reopened every few seconds, and what changed meanwhile is written once it works again. When the file could not
+//   even be read at start, play began from defaults, so for keys the file already holds the file wins.
 // - Not thread-safe, like the rest of the runtime. Moving a store is not supported; hold it by unique_ptr.
 //
 // Known limit: a NaN float reads back from memory but does not survive a reopen (SQLite stores NaN as NULL).
