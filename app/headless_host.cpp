@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "audio_recording.hpp"
 #include "autoplay.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
@@ -15,6 +16,7 @@ namespace app {
 int runHeadless(const Options& options) {
   if (options.screenshotFile) return runOffscreen(options);
   const double frameTime = options.fixedFrameTime.value_or(1.0 / 60.0);
+  AudioRecording recording(options.audioOutFile);
   Session session(options, frameTime);
   if (!session.ok()) {
     std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
@@ -36,10 +38,12 @@ int runHeadless(const Options& options) {
     timer.begin();
     session.world().tick(frameTime);
     timer.end();
+    recording.afterFrame(frameTime);
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
     if (engine::Application::quitRequested() || stopRequested()) break;
     if (autoplay && autoplay->finished()) break;
   }
+  const bool recorded = recording.finish();
   session.shutdown();
   if (autoplay) {
     std::printf("%s\n", autoplay->summary().c_str());
@@ -50,7 +54,7 @@ int runHeadless(const Options& options) {
     }
   }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
-  return 0;
+  return recorded ? 0 : 1;
 }
 
 }  // namespace app
