@@ -25,8 +25,8 @@ EFFECTS = [
     ("Strike", "audio/strike.wav", 0.3),
     ("Squelch", "audio/squelch.wav", 0.8),
     ("Money", "audio/coin.wav", 0.3),
-    ("Purchase", "audio/purchase.wav", 0.6),
-    ("Refusal", "audio/refusal.wav", 0.5),
+    ("Purchase", "audio/purchase.wav", 0.35),
+    ("Refusal", "audio/refusal.wav", 0.4),
     ("CountdownTick", "audio/tick.wav", 0.6),
     ("TimeUp", "audio/timeup.wav", 0.7),
     ("BossHit", "audio/bosshit.wav", 0.8),
@@ -39,7 +39,7 @@ MUSIC_VOLUME = 0.16
 
 
 def sound_part():
-    manager = comp("SoundManager", MusicSource={"volume": 1.0},
+    manager = comp("SoundManager", MusicSource={"volume": 0.85},
                    SoundEffects={"keyData": [e[0] for e in EFFECTS],
                                  "valueData": [{"AudioClip": e[1], "Volume": e[2]} for e in EFFECTS]})
     music = comp("MusicLoop", townMusic="audio/music_town.wav", arenaMusic="audio/music_arena.wav",
