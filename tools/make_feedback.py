@@ -73,7 +73,7 @@ def templates():
                           [obj("Shine", [rect(pos=(-8, 8), size=(18, 18)), image("#fff6c8", "circle", raycast=False)])])}
     sparks = []
     for i in range(8):
-        sparks.append(part(f"Spark{i}", "sphere", [0.22, 0.22, 0.22], "#ffd84a" if i % 2 else "#fff3b0",
+        sparks.append(part(f"Spark{i}", "sphere", [0.5, 0.5, 0.5], "#ffd84a" if i % 2 else "#fff3b0",
                            shader="Unlit", cast=False))
     boss_sparks = {"object": obj("BossSparks", children=sparks)}
     return {"splat": splat, "plus_one": plus, "fly_coin": coin, "boss_sparks": boss_sparks}

@@ -29,7 +29,7 @@ constexpr float kSquash = 1.06f;
 constexpr float kBarShakeDegrees = 3.0f;
 constexpr float kBarShakeTime = 0.24f;
 constexpr float kSparkTime = 0.35f;
-constexpr float kSparkReach = 1.6f;
+constexpr float kSparkReach = 2.6f;
 // Fixed directions, so the sparks draw nothing from the shared random generator (seeded runs stay as they were).
 constexpr std::array<std::array<float, 3>, 8> kSparkDirections{{{1.0f, 0.6f, 0.2f},
                                                                 {-1.0f, 0.5f, 0.3f},
