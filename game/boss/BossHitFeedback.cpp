@@ -118,7 +118,7 @@ void BossHitFeedback::fall(SceneObject& boss) {
   if (engine::MeshRenderer* body = bodyRenderer(boss)) body->material().setColor(restColor_);
   if (SceneObject* bar = healthBar.get()) bar->transform().setLocalRotation(barRest_);
   const Vec3 upright = engine::quaternion::toEuler(restRotation_);
-  rock_ = VorlanTools::LocalEuler(root, upright, upright + Vec3(kFallAngle, 0.0f, 0.0f), kFallDuration, 0.0f,
+  rock_ = VorlanTools::LocalEuler(root, upright, upright + Vec3(0.0f, 0.0f, kFallAngle), kFallDuration, 0.0f,
                                   Easing::EaseInQuad, [] { FeedbackCues::PlayHaptic(HapticTypes::HeavyImpact); });
 }
 

@@ -4,8 +4,8 @@
 // BossHitFeedback, flashes the boss's body white (ColorMaterial back to its own colour), rocks it back once
 // (Shaking about its own X axis: the knock-back, which leaves the walk's position tween alone), punches its scale,
 // throws sparks from the hit point (`sparksPrefab`, each child flung outwards) and shakes the health bar
-// (ShakingUI). OnBossFall plays eSounds::BossFall and tips the boss over onto its back (LocalEuler); the win's jingle
-// and haptics are the fight's (WinSound, Success).
+// (ShakingUI). OnBossFall plays eSounds::BossFall and tips the boss over onto its side, across the street where the
+// result screen does not hide it (LocalEuler); the win's jingle and haptics are the fight's (WinSound, Success).
 //
 // Every effect restarts from the rest value taken at the first hit (colour, rotation, scale), so hits every 0.3 s
 // never leave the boss tinted, tilted or swollen.
@@ -22,7 +22,7 @@ class SceneObject;
 class BossHitFeedback : public engine::Component {
  public:
   static constexpr float kFallDuration = 0.6f;
-  static constexpr float kFallAngle = -82.0f;  // about the boss's own X: onto its back
+  static constexpr float kFallAngle = 84.0f;  // about the boss's own Z: onto its side
 
   // ---- Authored ----
   engine::Ref<engine::SceneObject> sparksPrefab;
