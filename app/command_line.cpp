@@ -42,6 +42,8 @@ std::string usageText() {
          "      --fullscreen         start fullscreen (F11 toggles)\n"
          "      --screenshot FILE    write a PNG of frame --screenshot-frame (default 1)\n"
          "      --screenshot-frame N\n"
+         "      --audio-out FILE     with --headless: mix the sound offline in step with the frames and write\n"
+         "                           it to FILE as a 16-bit PCM WAV (the same seed gives the same file)\n"
          "      --autoplay           play by itself through the same pointer input a finger uses\n"
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
@@ -113,6 +115,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       std::uint64_t n = 0;
       if (!value(v) || !parseNumber(v, n) || n == 0) return fail("--screenshot-frame needs a positive whole number");
       o.screenshotFrame = n;
+    } else if (arg == "--audio-out") {
+      if (!value(v) || v.empty()) return fail("--audio-out needs a file name");
+      o.audioOutFile = v;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--levels") {
@@ -145,6 +150,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       return fail("unknown option '" + arg + "' (see --help)");
     }
   }
+  if (o.audioOutFile && !o.headless) return fail("--audio-out needs --headless (the window plays its sound live)");
   return result;
 }
 

@@ -25,6 +25,7 @@ struct Options {
   int height = 960;
   bool fullscreen = false;
   std::optional<std::string> screenshotFile;
+  std::optional<std::string> audioOutFile;  // headless only: the mixed sound as a 16-bit WAV
   std::uint64_t screenshotFrame = 1;
   bool autoplay = false;
   std::optional<int> levels;

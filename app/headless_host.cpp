@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "audio_recording.hpp"
 #include "autoplay.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
@@ -16,6 +17,7 @@ namespace app {
 int runHeadless(const Options& options) {
   if (options.screenshotFile) return runOffscreen(options);
   const double frameTime = options.fixedFrameTime.value_or(1.0 / 60.0);
+  AudioRecording recording(options.audioOutFile);
   Session session(options, frameTime);
   if (!session.ok()) {
     std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
@@ -41,6 +43,7 @@ int runHeadless(const Options& options) {
     timer.begin();
     session.world().tick(frameTime);
     timer.end();
+    recording.afterFrame(frameTime);
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
     if (!session.sceneFailure().empty()) {
       // Without its scene the game cannot go on: say why and end, rather than idle on the previous screen.
@@ -51,6 +54,7 @@ int runHeadless(const Options& options) {
     if (engine::Application::quitRequested() || stopRequested()) break;
     if (autoplay && autoplay->finished()) break;
   }
+  const bool recorded = recording.finish();
   session.shutdown();
   if (!session.saved()) exitCode = 1;
   if (autoplay) {
@@ -62,6 +66,7 @@ int runHeadless(const Options& options) {
     }
   }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
+  if (!recorded) exitCode = 1;
   return exitCode;
 }
 

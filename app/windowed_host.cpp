@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "audio_recording.hpp"
 #include "autoplay.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -182,6 +183,8 @@ int runRendering(const Options& options, bool offscreen) {
   const std::optional<double> fixed = offscreen ? options.fixedFrameTime.value_or(1.0 / 60.0) : options.fixedFrameTime;
   int exitCode = 0;
   {
+    // --audio-out is refused without --headless, so only the offscreen host records.
+    AudioRecording recording(offscreen ? options.audioOutFile : std::nullopt);
     Session session(options, fixed.value_or(1.0 / 60.0));
     if (!session.ok()) {
       std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
@@ -215,6 +218,7 @@ int runRendering(const Options& options, bool offscreen) {
       if (autoplay) autoplay->beforeTick(session.world());
       if (drag) drag->beforeTick(frame);
       session.world().tick(dt);
+      recording.afterFrame(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
       host.notice = savingNotice();
       if (host.errorScreen.empty() && !session.sceneFailure().empty()) {
@@ -252,6 +256,7 @@ int runRendering(const Options& options, bool offscreen) {
       }
     }
     if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
+    if (!recording.finish()) exitCode = 1;
     session.world().removeService(&engine::GraphicsService::instance());
     session.shutdown();
     if (!session.saved()) exitCode = 1;

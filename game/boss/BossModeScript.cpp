@@ -20,7 +20,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
+#include "game/boss/BossHitFeedback.hpp"
+#include "game/core/FeedbackCues.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/MusicLoop.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/creature/PlayerController.hpp"
 #include "game/crowd/HumanManager.hpp"
@@ -171,7 +174,10 @@ Routine BossModeScript::StartBossMode() {
   hideLootCounters();
   if (auto* controller = player->getComponent<PlayerController>()) controller->speed = 0.0f;
   setActive(timeUp, true);
+  FeedbackCues::PlaySound(eSounds::TimeUp);
   co_await engine::waitSeconds(kArenaDelay);
+
+  MusicLoop::UseArenaMusic();
 
   setActive(powerBar, false);
   setActive(cam1, false);
@@ -379,6 +385,12 @@ Routine BossModeScript::BossHealth(float baseDamage) {
   const float damage = lvl == 1 ? bossTotaltHealh / static_cast<float>(numberOfWeapons) : baseDamage * damageMultiplier;
   bossCurrentHealh -= damage;
   barfill->setFillAmount(bossCurrentHealh / bossTotaltHealh);
+  if (SceneObject* target = boss.get(); target && !isFightOver()) {
+    // The weapons land on the boss's points in turn; the feedback only needs a plausible spot.
+    const SceneObject* point = bossPoints.empty() ? nullptr : bossPoints[hitsLanded_ % bossPoints.size()].get();
+    ++hitsLanded_;
+    BossHitFeedback::OnBossHit(*target, point ? point->transform().position() : target->transform().position());
+  }
   // Read back, widened: a fill of exactly the single-precision 0.05 lies above the double 0.05 and does not win.
   if (static_cast<double>(barfill->fillAmount()) <= kWinFill && !isFightOver()) winSequence();
 }
@@ -395,6 +407,9 @@ void BossModeScript::winSequence() {
   if (auto* animator = animatorOf(boss)) animator->setBool("CanWalk", false);
   CoroutineInstance::StopOne(cor);
   isBossDead = true;
+  if (SceneObject* fallen = boss.get()) BossHitFeedback::OnBossFall(*fallen);
+  FeedbackCues::PlaySound(eSounds::WinSound);
+  FeedbackCues::PlayHaptic(HapticTypes::Success);
   setActive(bossBar, false);
   setActive(levelCompScreen, true);
   const int reward = engine::random::rangeInclusive(kMinWinReward, kMaxWinReward);
@@ -407,6 +422,8 @@ void BossModeScript::winSequence() {
 void BossModeScript::LevelFailed() {
   if (isFightOver()) return;
   levelFailed_ = true;
+  FeedbackCues::PlaySound(eSounds::LoseSound);
+  FeedbackCues::PlayHaptic(HapticTypes::Failure);
   if (GameManager* game = GameManager::Instance()) game->LevelFailed();
   CoroutineInstance::StopOne(cor);
   const Vec3 from = boss->transform().position();

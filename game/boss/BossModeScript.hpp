@@ -168,4 +168,5 @@ class BossModeScript : public engine::Component {
   bool countsShared_ = false;
   bool fightStarted_ = false;
   bool levelFailed_ = false;
+  std::size_t hitsLanded_ = 0;  // picks the spot of each hit's sparks
 };

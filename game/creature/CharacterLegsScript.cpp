@@ -11,6 +11,8 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
+#include "game/core/FeedbackCues.hpp"
+#include "game/creature/KillFeedback.hpp"
 #include "game/creature/PlayerAttack.hpp"
 #include "game/crowd/HumanScript.hpp"
 #include "game/crowd/LootScript.hpp"
@@ -42,6 +44,7 @@ Routine strike(Ref<CharacterLegsScript> leg, Vec3 newPos, Ref<Transform> human, 
   const Ref<engine::SceneObject> body = leg->playerBody;
   leg->isLegAttacking = true;
   VorlanTools::Position(*leg->targetDir, newPos, 0.0f);
+  FeedbackCues::PlaySound(eSounds::Strike);
   if (human) {
     if (auto* victim = human->sceneObject().getComponent<HumanScript>()) {
       leg->startRoutine(victim->GettingKilled(isKillable));
@@ -50,7 +53,11 @@ Routine strike(Ref<CharacterLegsScript> leg, Vec3 newPos, Ref<Transform> human, 
   co_await engine::waitSeconds(CharacterLegsScript::kStrikeReach);
   if (!leg) co_return;
 
-  if (isKillable && human) VorlanTools::Scale(*human, Vec3(0.0f), 0.0f, CharacterLegsScript::kShrinkDelay);
+  if (isKillable && human) {
+    VorlanTools::Scale(*human, Vec3(0.0f), 0.0f, CharacterLegsScript::kShrinkDelay);
+    const auto* victim = human->sceneObject().getComponent<HumanScript>();
+    KillFeedback::OnKill(human->position(), victim ? victim->humanTypeNumber : -1);
+  }
   co_await engine::waitSeconds(CharacterLegsScript::kStrikeHold);
   if (!leg) co_return;
 

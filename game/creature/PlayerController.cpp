@@ -2,6 +2,7 @@
 
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/nav/components/navigation.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/time.hpp"
@@ -35,7 +36,16 @@ void PlayerController::onUpdate() {
     const engine::Quat facing = engine::quaternion::lookRotation(direction);
     body.setRotation(engine::quaternion::lerp(body.rotation(), facing, kTurnRate * frameTime));
   }
-  body.translate(direction * speed * frameTime, true);
+  // The walk is the same as in open ground, then kept on the walkable town: blocked by buildings and the town's
+  // edge, it slides along them instead of passing through or walking off into the sky.
+  const engine::Vec3 from = body.position();
+  const engine::Vec3 wanted = from + direction * speed * frameTime;
+  engine::Vec3 reached;
+  if (engine::Navigation::moveAlongSurface(from, wanted, kWallClearance, reached)) {
+    body.setPosition({reached.x, from.y, reached.z});
+  } else {
+    body.setPosition(wanted);  // no navigation mesh (the arena, or a scene without one): open ground
+  }
 }
 
 void PlayerController::PlayerSpeed() {

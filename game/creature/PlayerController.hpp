@@ -12,6 +12,10 @@
 //   the attack routine and the upgrade panel wait for it.
 // - The turn is the normalised linear blend towards the look rotation with factor 50 x frame time (clamped to
 //   1, so at 0.02 s per frame or slower the body faces the drag at once). The move is horizontal only.
+// - The walk is constrained to the navigation mesh: the body walks `speed x frame time` towards the drag over the
+//   mesh surface, and where a building or the town's edge is in the way it stops at it and slides along it, keeping
+//   kWallClearance beyond the mesh's own agent radius (so the body, not only its centre, stays out of buildings).
+//   Its height is kept. Without a mesh under it (none built, or farther than 4 m) it moves freely as before.
 // - `speed` (world units per second) is replaced before the first frame by the stored "SpeedUpgrade" when that
 //   key exists; PlayerSpeed() raises it by kSpeedStep and stores the result there. Speed 0 still turns.
 #include "engine/math/types.hpp"
@@ -25,6 +29,9 @@ class PlayerController : public engine::Component {
   static constexpr float kZeroDragSquared = 1e-10f;
   // Turn rate: blend factor per second of frame time.
   static constexpr float kTurnRate = 50.0f;
+  // Kept between the body and the mesh's boundary, beyond the mesh's agent radius (0.4 m): the body's radius is
+  // about 0.7 m. [m]
+  static constexpr float kWallClearance = 0.3f;
 
   // ---- Authored ----
   float speed = 5.0f;

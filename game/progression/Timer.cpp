@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/boss/BossModeScript.hpp"
+#include "game/core/FeedbackCues.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/creature/PlayerController.hpp"
@@ -69,6 +70,7 @@ engine::Routine Timer::countdown() {
     timeNumb -= 1;
     showCount();
     if (timeNumb == kWarningSeconds) playBackgroundTween();
+    if (timeNumb > 0 && timeNumb <= kWarningSeconds) FeedbackCues::PlaySound(eSounds::CountdownTick);
     co_await engine::waitSeconds(1.0f);
   }
 }

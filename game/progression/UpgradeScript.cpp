@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/boss/BossModeScript.hpp"
+#include "game/core/FeedbackCues.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/creature/PlayerController.hpp"
 #include "game/progression/ScoreManager.hpp"
@@ -57,7 +58,10 @@ template <class Target>
 void buy(UpgradeScript& panel, const Purchase& purchase, Target* target, void (Target::*effect)(),
          const char* missing) {
   ScoreManager& money = *ScoreManager::Instance();
-  if (money.totalMoney < purchase.cost) return;
+  if (money.totalMoney < purchase.cost) {
+    FeedbackCues::PlaySound(eSounds::Refusal);
+    return;
+  }
   // Broken scene data: refuse before paying rather than take the money for nothing.
   if (!target) {
     engine::log::error(std::string("UpgradeScript: ") + missing + ", so the upgrade was not bought");
@@ -71,6 +75,8 @@ void buy(UpgradeScript& panel, const Purchase& purchase, Target* target, void (T
   purchase.cost += UpgradeScript::kPriceStep;
   Preferences::setInt(purchase.costKey, purchase.cost);
   panel.SetCosts();
+  FeedbackCues::PlaySound(eSounds::Purchase);
+  FeedbackCues::PlayHaptic(HapticTypes::Selection);
 }
 
 PlayerController* creature(const engine::World& world) {

@@ -15,7 +15,8 @@ struct AudioDevice::Impl {
   explicit Impl(int voiceCount) : mixer(voiceCount) {}
 
   Mixer mixer;
-  SDL_AudioDeviceID id = 0;  // 0: silent
+  SDL_AudioDeviceID id = 0;  // 0: silent or offline
+  bool offline = false;      // mixes on the caller's thread, no lock needed
   bool subsystemStarted = false;
   std::string driver = "silent";
   // The silent device keeps its settings here; a real one keeps them in the mixer.
@@ -32,6 +33,10 @@ struct AudioDevice::Impl {
   // Calls `f(mixer)` under the device lock; does nothing on a silent device.
   template <typename F>
   void locked(F&& f) {
+    if (offline) {
+      f(mixer);
+      return;
+    }
     if (id == 0) return;
     SDL_LockAudioDevice(id);
     f(mixer);
@@ -57,6 +62,13 @@ AudioDevice::~AudioDevice() {
 
 std::unique_ptr<AudioDevice> AudioDevice::silent() {
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::make_unique<Impl>(1)));
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::offline(int voiceCount) {
+  auto impl = std::make_unique<Impl>(voiceCount);
+  impl->offline = true;
+  impl->driver = "offline";
+  return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::open(int voiceCount) {
@@ -95,7 +107,8 @@ std::unique_ptr<AudioDevice> AudioDevice::open(int voiceCount) {
   return device;
 }
 
-bool AudioDevice::isSilent() const { return impl_->id == 0; }
+bool AudioDevice::isSilent() const { return impl_->id == 0 && !impl_->offline; }
+bool AudioDevice::isOffline() const { return impl_->offline; }
 const std::string& AudioDevice::driverName() const { return impl_->driver; }
 
 void AudioDevice::playOneShot(const AudioClip& clip, float volume) {
@@ -104,6 +117,23 @@ void AudioDevice::playOneShot(const AudioClip& clip, float volume) {
 
 void AudioDevice::stopAll() {
   impl_->locked([](Mixer& m) { m.stopAll(); });
+}
+
+void AudioDevice::playMusic(const AudioClip& clip, float volume) {
+  impl_->locked([&](Mixer& m) { m.playMusic(clip, volume); });
+}
+
+void AudioDevice::stopMusic() {
+  impl_->locked([](Mixer& m) { m.stopMusic(); });
+}
+
+void AudioDevice::renderOffline(float* out, int frameCount) {
+  if (frameCount <= 0) return;
+  if (impl_->offline) {
+    impl_->mixer.mix(out, frameCount);
+  } else {
+    std::fill_n(out, static_cast<std::size_t>(frameCount) * audio_format::kChannels, 0.0f);
+  }
 }
 
 void AudioDevice::setMasterVolume(float volume) {

@@ -29,6 +29,20 @@ void Mixer::stopAll() {
   for (Voice& v : voices_) v.active = false;
 }
 
+void Mixer::playMusic(const AudioClip& clip, float volume) {
+  MusicTrack& current = music_[0];
+  if (current.samples && current.samples == clip.sharedSamples()) {
+    current.volume = std::clamp(volume, 0.0f, 1.0f);
+    return;
+  }
+  // The outgoing track fades from where it is; one still fading from an earlier change is dropped.
+  music_[1] = current;
+  current = MusicTrack{};
+  if (clip.empty()) return;
+  current.samples = clip.sharedSamples();
+  current.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void Mixer::mix(float* out, int frameCount) {
   if (frameCount <= 0) return;
   const auto sampleCount = static_cast<std::size_t>(frameCount) * audio_format::kChannels;
@@ -41,6 +55,22 @@ void Mixer::mix(float* out, int frameCount) {
     for (std::size_t i = 0; i < n; ++i) out[i] += source[i] * voice.volume;
     voice.position += n;
     if (voice.position >= samples.size()) voice.active = false;
+  }
+  constexpr float kFadeScale = 1.0f / static_cast<float>(kMusicFadeFrames);
+  for (int slot = 0; slot < 2; ++slot) {
+    MusicTrack& track = music_[slot];
+    if (!track.samples || track.samples->empty()) continue;
+    const std::vector<float>& samples = *track.samples;
+    const int step = slot == 0 ? 1 : -1;
+    for (std::size_t i = 0; i < sampleCount; i += audio_format::kChannels) {
+      track.fade = std::clamp(track.fade + step, 0, kMusicFadeFrames);
+      const float gain =
+          track.fade == kMusicFadeFrames ? track.volume : track.volume * static_cast<float>(track.fade) * kFadeScale;
+      for (int c = 0; c < audio_format::kChannels; ++c) out[i + c] += samples[track.position + c] * gain;
+      track.position += audio_format::kChannels;
+      if (track.position >= samples.size()) track.position = 0;
+    }
+    // A faded-out track keeps its samples until the next change, so the audio thread never frees them.
   }
   const float gain = muted_ ? 0.0f : masterVolume_;
   for (std::size_t i = 0; i < sampleCount; ++i) out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);

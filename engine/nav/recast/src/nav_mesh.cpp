@@ -133,6 +133,51 @@ bool NavMesh::nearestPoint(const Vec3& source, float radius, NavMeshHit& hit) co
   return true;
 }
 
+std::optional<Vec3> NavMesh::moveAlongSurface(const Vec3& from, const Vec3& to, float clearance,
+                                              float searchRadius) const {
+  if (!impl_->data) return std::nullopt;
+  dtNavMeshQuery& query = *impl_->query;
+  const dtQueryFilter& filter = detail::walkableFilter();
+  detail::NearestPoint start;
+  if (!detail::findNearest(query, *impl_->data, from, searchRadius, start)) return std::nullopt;
+
+  constexpr int kMaxVisited = 16;
+  dtPolyRef visited[kMaxVisited];
+  // One walk along the surface: where it ends, on which polygon, at that polygon's height.
+  auto walk = [&](dtPolyRef ref, const Vec3& a, const Vec3& b, dtPolyRef& endRef, Vec3& end) {
+    int count = 0;
+    const Vec3 target(b.x, a.y, b.z);
+    if (dtStatusFailed(query.moveAlongSurface(ref, detail::ptr(a), detail::ptr(target), &filter, detail::ptr(end),
+                                              visited, &count, kMaxVisited)) ||
+        count == 0) {
+      endRef = ref;
+      end = a;
+      return;
+    }
+    endRef = visited[count - 1];
+    float height = end.y;
+    if (dtStatusSucceed(query.getPolyHeight(endRef, detail::ptr(end), &height))) end.y = height;
+  };
+
+  dtPolyRef ref = 0;
+  Vec3 reached(0.0f);
+  walk(start.ref, start.point, to, ref, reached);
+  if (clearance > 0.0f) {
+    // Push straight away from the nearest wall by what is missing, then walk there (which cannot leave the mesh).
+    float distance = 0.0f;
+    Vec3 wallPoint(0.0f);
+    Vec3 normal(0.0f);
+    if (dtStatusSucceed(query.findDistanceToWall(ref, detail::ptr(reached), clearance, &filter, &distance,
+                                                 detail::ptr(wallPoint), detail::ptr(normal))) &&
+        distance < clearance) {
+      Vec3 pushed(0.0f);
+      walk(ref, reached, reached + normal * (clearance - distance), ref, pushed);
+      reached = pushed;
+    }
+  }
+  return reached;
+}
+
 std::optional<Vec3> NavMesh::randomPoint(Xorshift128& random) const {
   if (!impl_->data) return std::nullopt;
   Vec3 point;

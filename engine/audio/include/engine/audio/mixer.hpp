@@ -8,6 +8,9 @@
 // - Output sample = clamp(master volume * sum over voices of (clip sample * voice volume), -1, 1), and silence
 //   while muted. Muting keeps time running: voices go on advancing, so unmuting does not replay old sounds.
 // - Volumes are clamped to 0..1. mix() neither allocates nor frees memory.
+// - Beside the voices, one music track loops a clip until it is replaced or stopped. A change fades the old track
+//   out and the new one in over kMusicFadeFrames, so switching tracks never clicks. The track is summed with the
+//   voices, under the same master volume and mute.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,13 +22,22 @@ namespace engine {
 class Mixer {
  public:
   static constexpr int kDefaultVoiceCount = 32;
+  static constexpr int kMusicFadeFrames = 24000;  // 0.5 s at 48 kHz
 
   // voiceCount >= 1.
   explicit Mixer(int voiceCount = kDefaultVoiceCount);
 
   // Starts `clip` from its beginning on a voice; an empty clip is ignored.
   void playOneShot(const AudioClip& clip, float volume = 1.0f);
+  // Stops every one-shot voice (the music track plays on).
   void stopAll();
+
+  // Loops `clip` as the music track at `volume`, fading out the track that played before. Playing the clip that is
+  // already the track only changes its volume; an empty clip stops the music (fading out).
+  void playMusic(const AudioClip& clip, float volume = 1.0f);
+  void stopMusic() { playMusic(AudioClip(), 0.0f); }
+  // True while a track loops (a stopped track may still be fading out).
+  bool musicPlaying() const { return music_[0].samples != nullptr; }
 
   // Overwrites `frameCount` frames of interleaved stereo at `out` with the mix and advances every voice.
   void mix(float* out, int frameCount);
@@ -50,7 +62,17 @@ class Mixer {
     bool active = false;
   };
 
+  struct MusicTrack {
+    std::shared_ptr<const std::vector<float>> samples;
+    std::size_t position = 0;  // in samples
+    float volume = 0.0f;
+    int fade =
+        0;  // 0..kMusicFadeFrames: up one a frame in slot 0, down one in slot 1; the gain is fade / kMusicFadeFrames
+  };
+
   std::vector<Voice> voices_;
+  // Slot 0 is the current track, slot 1 the one fading out.
+  MusicTrack music_[2];
   std::uint64_t nextStartOrder_ = 1;
   float masterVolume_ = 1.0f;
   bool muted_ = false;

@@ -18,6 +18,10 @@ struct Navigation {
   // in an area of areaMask; hit then holds the nearest such point. On a miss (no mesh or no service included)
   // hit reads position (+inf, +inf, +inf), distance +inf, hit false, and false is returned.
   static bool nearestPoint(const Vec3& source, NavHit& hit, float radius, int areaMask = kAllAreas);
+  // The walk from `from` towards `to` over the mesh, slid along its boundary and kept `clearance` from it (see
+  // nav::NavMesh::moveAlongSurface). False, with `reached` untouched, when there is no mesh or `from` is not near
+  // it: the caller then moves as it would without a mesh.
+  static bool moveAlongSurface(const Vec3& from, const Vec3& to, float clearance, Vec3& reached);
 };
 
 }  // namespace engine

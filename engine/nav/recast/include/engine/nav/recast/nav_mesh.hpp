@@ -65,6 +65,13 @@ class NavMesh {
   // reset to the miss value (see NavMeshHit). A non-finite source or a negative radius misses; an
   // infinite radius searches the whole mesh.
   bool nearestPoint(const Vec3& source, float radius, NavMeshHit& hit) const;
+  // Walks from `from` towards `to` over the surface, the way a character slides along walls: the walk stops at the
+  // mesh's boundary (buildings, the edge of the ground) and slides along it, and then keeps at least `clearance`
+  // from the boundary where the surface allows (the mesh is already eroded by agentRadius; clearance adds to it).
+  // The result is at the surface's height. Nothing when `from` lies farther than `searchRadius` from the mesh (so
+  // the caller can keep its own move), or when the mesh is empty. Horizontal moves only: `to`'s height is ignored.
+  std::optional<Vec3> moveAlongSurface(const Vec3& from, const Vec3& to, float clearance = 0.0f,
+                                       float searchRadius = 4.0f) const;
   // A point drawn uniformly by area over the whole mesh, or nothing when the mesh is empty.
   std::optional<Vec3> randomPoint(Xorshift128& random) const;
 

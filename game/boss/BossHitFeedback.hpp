@@ -1,0 +1,50 @@
+#pragma once
+// BossHitFeedback: what a weapon landing on the boss, and the boss's defeat, look, sound and feel like.
+// OnBossHit plays eSounds::BossHit and the medium haptic impact through FeedbackCues and, when the scene has a
+// BossHitFeedback, flashes the boss's body white (ColorMaterial back to its own colour), rocks it back once
+// (Shaking about its own X axis: the knock-back, which leaves the walk's position tween alone), punches its scale,
+// throws sparks from the hit point (`sparksPrefab`, each child flung outwards) and shakes the health bar
+// (ShakingUI). OnBossFall plays eSounds::BossFall and tips the boss over onto its side, across the street where the
+// result screen does not hide it (LocalEuler); the win's jingle and haptics are the fight's (WinSound, Success).
+//
+// Every effect restarts from the rest value taken at the first hit (colour, rotation, scale), so hits every 0.3 s
+// never leave the boss tinted, tilted or swollen.
+#include "engine/math/color.hpp"
+#include "engine/math/types.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/routine.hpp"
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+class BossHitFeedback : public engine::Component {
+ public:
+  static constexpr float kFallDuration = 0.6f;
+  static constexpr float kFallAngle = 84.0f;  // about the boss's own Z: onto its side
+
+  // ---- Authored ----
+  engine::Ref<engine::SceneObject> sparksPrefab;
+  engine::Ref<engine::SceneObject> healthBar;  // the bar that shakes
+
+  // `boss` is the boss's root (child 1 its body); `hitPoint` in world space.
+  static void OnBossHit(engine::SceneObject& boss, const engine::Vec3& hitPoint);
+  static void OnBossFall(engine::SceneObject& boss);
+
+ private:
+  void hit(engine::SceneObject& boss, const engine::Vec3& hitPoint);
+  void fall(engine::SceneObject& boss);
+  void takeRest(engine::SceneObject& boss);
+  void stopAll();
+
+  engine::Ref<engine::SceneObject> restOf_;  // the boss the rest values belong to
+  engine::Quat restRotation_{};
+  engine::Vec3 restScale_{1.0f};
+  engine::Color restColor_{};
+  engine::Quat barRest_{};
+  engine::RoutineHandle flash_;
+  engine::RoutineHandle rock_;
+  engine::RoutineHandle squash_;
+  engine::RoutineHandle barShake_;
+};
