@@ -18,6 +18,9 @@ struct Options {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  // Rendering quality; left out, the renderer chooses (lighter on a software rasteriser).
+  std::optional<int> msaaSamples;
+  std::optional<int> shadowMapSize;
   std::optional<std::string> screenshotFile;
   std::uint64_t screenshotFrame = 1;
   bool autoplay = false;
@@ -26,6 +29,8 @@ struct Options {
   bool quiet = false;
   int startScene = 0;  // build index to start from
   bool listScenes = false;
+  // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
+  bool writeNavigationBakes = false;
 };
 
 struct ParseResult {

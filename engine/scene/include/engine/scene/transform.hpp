@@ -2,6 +2,7 @@
 // Transform: position, rotation and scale relative to the parent, with the world pose derived on demand.
 // World pose = parent world matrix x local translation-rotation-scale. Setting the parent keeps the world pose
 // by default; a new child goes last among its siblings. Right/up/forward are the rotated +X/+Y/+Z.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,10 @@ class Transform : public Component {
   friend class World;
   friend class SceneObject;
   void markDirty();
+  // The cached world matrix, brought up to date: recomputed when this transform changed or its parent's world
+  // matrix did since (the parent's version then differs from the one it was computed with).
+  const Mat4& worldMatrix() const;
+  Mat4 localMatrix() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -81,7 +86,9 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Mat4 worldCache_{1.0f};
-  mutable bool worldDirty_ = true;
+  mutable bool worldDirty_ = true;           // local values changed since worldCache_ was computed
+  mutable std::uint32_t worldVersion_ = 0;   // bumped whenever worldCache_ is recomputed
+  mutable std::uint32_t parentVersion_ = 0;  // the parent's worldVersion_ that worldCache_ was computed from
 };
 
 }  // namespace engine

@@ -22,6 +22,10 @@ class Camera : public Component {
   int depth = 0;
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 // The procedural mesh a renderer draws: a named primitive with its size.
@@ -53,6 +57,8 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
   void onDisable() override;
 
  private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
   render::Material material_;
   bool materialReady_ = false;
 };
@@ -78,6 +84,10 @@ class LineRenderer : public Component {
   }
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 // Authored colour tweens tint `color`.
@@ -95,6 +105,10 @@ class SpriteRenderer : public Component, public tween::ColorTweenTarget {
   void setTweenColor(const Color& value) override { color = value; }
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 enum class LightType { Directional = 0, Point = 1 };
@@ -108,6 +122,10 @@ class Light : public Component {
   bool shadows = true;
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 }  // namespace engine
