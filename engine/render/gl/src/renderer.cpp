@@ -610,7 +610,7 @@ void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& ca
     glUniform1f(program.location("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
     const float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
     glUniform2f(program.location("uShadowTexel"), texel, texel);
-    glUniform1i(program.location("uShadowLightKernel"), settings.softwareRasteriser ? 1 : 0);
+    glUniform1i(program.location("uShadowLightKernel"), settings.lightShadowFilter ? 1 : 0);
     glUniform1i(program.location("uPointLightCount"), count);
     glUniform4fv(program.location("uPointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
     glUniform3fv(program.location("uPointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
@@ -975,6 +975,7 @@ ResolvedRendererSettings resolveRendererSettings(const RendererSettings& setting
   resolved.softwareRasteriser = isSoftwareRasteriser(rendererName);
   // Filling pixels is nearly all of a software rasteriser's frame: no multisampling, a quarter of the shadow texels.
   resolved.msaaSamples = settings.msaaSamples.value_or(resolved.softwareRasteriser ? 0 : 4);
+  resolved.lightShadowFilter = resolved.softwareRasteriser && !settings.shadowMapSize;
   resolved.shadowMapSize =
       std::clamp(settings.shadowMapSize.value_or(resolved.softwareRasteriser ? 1024 : 2048), 256, 8192);
   return resolved;

@@ -2,6 +2,7 @@
 // Components that draw: cameras, mesh renderers with procedural meshes, lines, sprites and lights. They register
 // with the world's GraphicsService while enabled and active; the service submits them to the renderer each frame.
 // Everything here also works headless (no renderer): the components keep their state and nothing is drawn.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
   // this renderer.
   render::Material& material();
   void setMaterial(const render::Material& material);
-  bool hasMaterialInstance() const { return materialReady_; }
+  bool hasMaterialInstance() const { return material_.has_value(); }
 
   Color tweenColor() const override;
   void setTweenColor(const Color& value) override { material().setColor(value); }
@@ -59,8 +60,7 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
  private:
   friend class GraphicsService;
   int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
-  render::Material material_;
-  bool materialReady_ = false;
+  std::optional<render::Material> material_;
 };
 
 // The body of a character: a mesh renderer whose material the game swaps (boss looks, fading victims).

@@ -35,7 +35,7 @@ namespace engine::render {
 
 // What the caller asks for; a value left out is chosen for the GL implementation: 4 samples and a 2048 shadow map
 // on graphics hardware, none and 1024 on a software rasteriser (llvmpipe, softpipe), where filling pixels is
-// nearly the whole frame.
+// nearly the whole frame; there the shadow edge filter then takes 4 taps instead of 9.
 struct RendererSettings {
   std::optional<int> msaaSamples;    // 0 or 1: no multisampling (clamped to what the driver offers)
   std::optional<int> shadowMapSize;  // texels per side, clamped to 256..8192
@@ -45,6 +45,7 @@ struct ResolvedRendererSettings {
   int msaaSamples = 4;
   int shadowMapSize = 2048;
   bool softwareRasteriser = false;
+  bool lightShadowFilter = false;
 };
 
 // By the GL_RENDERER string.
