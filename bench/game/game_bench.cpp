@@ -1,6 +1,7 @@
 // The whole game, headless, on the shipped content with the town's crowd raised to N humans: the same session the
 // game binary runs (physics, navigation, animation, preferences, the autoplay driver steering the creature).
-//   BM_GameFrame/N    one steady frame; ns_per_human = frame time / N; heap_per_human = heap bytes in use with
+//   BM_GameFrame/N    one steady frame (the world's tick; the driver's own work is not counted, as in
+//                     `tendrils --bench`); ns_per_human = frame time / N; heap_per_human = heap bytes in use with
 //                     N humans minus those with none, over N (glibc's allocator statistics)
 //   BM_GameExit/N     ending the session after its first frame: shutdown and the destruction of every object
 //   BM_GameReload/N   the frame that reloads the game scene (old town destroyed, the new one built and spawned);
@@ -91,11 +92,16 @@ class Game {
     session_.reset();
     fs::remove_all(data_);
   }
-  void frame() {
+  // Returns the seconds the world's tick took: the game's frame, without the driver standing in for the finger
+  // (as `tendrils --bench` counts it).
+  double frame() {
     session_->input().input().beginFrame(static_cast<float>(kFrame));
     autoplay_->beforeTick(session_->world());
+    const auto start = Clock::now();
     session_->world().tick(kFrame);
+    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
     autoplay_->afterTick(session_->world(), ++frames_, 1u << 30);
+    return spent;
   }
   engine::World& world() { return session_->world(); }
   // Shutdown and destruction, as the game binary ends.
@@ -114,9 +120,10 @@ class Game {
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-void perHuman(benchmark::State& state) {
-  state.counters["ns_per_human"] = benchmark::Counter(
-      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// Per human from the timed seconds (the manual time of the iterations), not from the process's CPU time.
+void perHuman(benchmark::State& state, double seconds) {
+  state.counters["ns_per_human"] =
+      seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(std::max<long>(state.range(0), 1));
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -132,25 +139,33 @@ void BM_GameFrame(benchmark::State& state) {
   Game game(humans);
   for (int i = 0; i < 120; ++i) game.frame();  // paths found, the hunt under way
   const std::size_t used = heapInUse() - before;
-  for (auto _ : state) game.frame();
-  perHuman(state);
+  double total = 0.0;
+  for (auto _ : state) {
+    const double spent = game.frame();
+    total += spent;
+    state.SetIterationTime(spent);
+  }
+  perHuman(state, total);
   state.counters["heap_per_human"] =
       static_cast<double>(used > empty ? used - empty : 0) / static_cast<double>(std::max(humans, 1));
   state.counters["objects"] = static_cast<double>(game.world().objectCount());
 }
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GameExit(benchmark::State& state) {
   const int humans = static_cast<int>(state.range(0));
+  double total = 0.0;
   for (auto _ : state) {
     auto game = std::make_unique<Game>(humans);
     game->frame();
     const auto start = Clock::now();
     game->end();
-    state.SetIterationTime(seconds(start));
+    const double spent = seconds(start);
+    total += spent;
+    state.SetIterationTime(spent);
     game.reset();
   }
-  perHuman(state);
+  perHuman(state, total);
 }
 BENCHMARK(BM_GameExit)
     ->Arg(100)
@@ -165,14 +180,15 @@ void BM_GameReload(benchmark::State& state) {
   const int humans = static_cast<int>(state.range(0));
   Game game(humans);
   for (int i = 0; i < 30; ++i) game.frame();
+  double total = 0.0;
   for (auto _ : state) {
     game.world().loadScene(kGameScene);
-    const auto start = Clock::now();
-    game.frame();  // carries out the load at its start
-    state.SetIterationTime(seconds(start));
+    const double spent = game.frame();  // carries out the load at its start
+    total += spent;
+    state.SetIterationTime(spent);
     for (int i = 0; i < 3; ++i) game.frame();
   }
-  perHuman(state);
+  perHuman(state, total);
 }
 BENCHMARK(BM_GameReload)
     ->Arg(48)
