@@ -416,18 +416,19 @@ void AutoplayDriver::beforeTick(engine::World& world) {
 void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::uint64_t reportEvery) {
   progress_.frame = frame;
   phaseTime_ += engine::Time::frameTime();
+  // One lookup for the frame: nothing runs between its two uses.
+  auto* fight = world.findObjectOfType<BossModeScript>();
   const engine::Scene* scene = world.activeScene();
   if (scene && scene->handle != sceneHandle_) {
     sceneHandle_ = scene->handle;
-    if (world.findObjectOfType<BossModeScript>()) {
+    if (fight) {
       startLevel();
     } else {
       phase_ = Phase::NoLevel;
     }
   }
   const int money = storedMoney();
-  if (auto* fight = world.findObjectOfType<BossModeScript>();
-      fight && (phase_ == Phase::Arena || phase_ == Phase::Fight)) {
+  if (fight && (phase_ == Phase::Arena || phase_ == Phase::Fight)) {
     const auto* game = world.findObjectOfType<GameManager>();
     const bool resultState =
         game && (game->GameState() == GameStates::GameComplete || game->GameState() == GameStates::GameOver);

@@ -40,6 +40,8 @@ std::string usageText() {
          "      --content DIR        the content folder (also TENDRILS_CONTENT_DIR)\n"
          "      --size WxH           window size in pixels (default 540x960)\n"
          "      --fullscreen         start fullscreen (F11 toggles)\n"
+         "      --msaa N             multisampling: 0 (none), 2, 4, 8 (default 4; 0 on a software rasteriser)\n"
+         "      --shadow-map N       shadow map texels per side, 256..8192 (default 2048; 1024 in software)\n"
          "      --screenshot FILE    write a PNG of frame --screenshot-frame (default 1)\n"
          "      --screenshot-frame N\n"
          "      --audio-out FILE     with --headless: mix the sound offline in step with the frames and write\n"
@@ -124,6 +126,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       int n = 0;
       if (!value(v) || !parseNumber(v, n) || n <= 0) return fail("--levels needs a positive whole number");
       o.levels = n;
+    } else if (arg == "--msaa") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 0 || n > 16) return fail("--msaa needs a sample count from 0 to 16");
+      o.msaaSamples = n;
+    } else if (arg == "--shadow-map") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 256 || n > 8192) {
+        return fail("--shadow-map needs a size in texels from 256 to 8192");
+      }
+      o.shadowMapSize = n;
     } else if (arg == "--bench") {
       o.bench = true;
     } else if (arg == "--scene") {

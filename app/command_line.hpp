@@ -24,6 +24,9 @@ struct Options {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  // Rendering quality; left out, the renderer chooses (lighter on a software rasteriser).
+  std::optional<int> msaaSamples;
+  std::optional<int> shadowMapSize;
   std::optional<std::string> screenshotFile;
   std::optional<std::string> audioOutFile;  // headless only: the mixed sound as a 16-bit WAV
   std::uint64_t screenshotFrame = 1;
@@ -34,6 +37,8 @@ struct Options {
   int startScene = 0;  // build index to start from
   bool listScenes = false;
   std::optional<DragScript> drag;  // a scripted drag for screenshot runs
+  // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
+  bool writeNavigationBakes = false;
 };
 
 struct ParseResult {

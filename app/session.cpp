@@ -10,6 +10,7 @@
 #include "engine/haptics/haptics.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
+#include "engine/nav/components/nav_mesh_surface.hpp"
 #include "engine/prefs/data_folder.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/preferences.hpp"
@@ -69,6 +70,7 @@ Session::Session(const Options& options, double firstFrameTime) {
     engine::random::seedFromEntropy();
   }
 
+  engine::NavMeshSurface::setBakeWriting(options.writeNavigationBakes);
   // Scene files may name any UI type, also those the code never mentions.
   engine::ui::registerUiTypes();
   engine::WorldSettings settings;

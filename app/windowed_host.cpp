@@ -115,7 +115,8 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
   }
   host.context = std::move(result.context);
   std::string rendererError;
-  host.renderer = engine::render::Renderer::create({}, &rendererError);
+  host.renderer = engine::render::Renderer::create(
+      {.msaaSamples = options.msaaSamples, .shadowMapSize = options.shadowMapSize}, &rendererError);
   if (!host.renderer) {
     error = "the renderer could not start: " + rendererError;
     return false;

@@ -4,11 +4,13 @@
 The town is authored data; this script is how it is authored, so that changing the street grid or the palette is one
 edit instead of hundreds. Run it from the repository root:  python3 tools/make_town.py
 Objects other than the town (creature, crowd, HUD, managers) come from tools/scene_parts/*.json, merged in order.
+Then the navigation mesh is baked again if its sources changed (tools/bake_navmesh.py; --no-bake skips that).
 """
 import json
 import math
 import pathlib
 import random
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "game.json"
@@ -67,7 +69,8 @@ def town(seed=11):
     objects = [
         {"name": "Sun", "rotation": [52, -35, 0], "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.15}}]},
         {"name": "Ground", "components": [mesh("plane", [140, 0, 140], "#8cc26b", cast=False), nav("Walkable")]},
-        {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "fields": {"agentRadius": 0.4, "agentHeight": 1.8, "cellSize": 0.3}}]},
+        {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "fields": {"agentRadius": 0.4, "agentHeight": 1.8, "cellSize": 0.3,
+                                                                      "bakeFile": "scenes/game.navmesh"}}]},
     ]
     lines = [i * BLOCK for i in range(-2, 3)]
     for c in lines:  # streets along Z and along X, with kerbs
@@ -113,6 +116,11 @@ def main():
         objects.extend(json.loads(part.read_text())["objects"])
     OUT.write_text(json.dumps({"objects": objects}, indent=1) + "\n")
     print(f"make_town: wrote {OUT.relative_to(ROOT)} with {len(objects)} root objects")
+    if "--no-bake" not in sys.argv[1:]:
+        sys.path.insert(0, str(ROOT / "tools"))
+        import bake_navmesh
+        if bake_navmesh.main([sys.argv[0]]) != 0:
+            sys.exit("make_town: baking the navigation mesh failed")
 
 
 if __name__ == "__main__":

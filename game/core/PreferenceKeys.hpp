@@ -18,10 +18,10 @@ inline constexpr std::string_view PlayerMoney = "PlayerMoney";  // float
 inline constexpr std::string_view TotalMoney = "TotalMoney";
 
 // Upgrades: what was bought, the level shown, the next price.
-inline constexpr std::string_view TimeUpgrade = "TimeUpgrade";    // int: extra countdown seconds
-inline constexpr std::string_view TimeLvl = "TimeLvl";            // float
-inline constexpr std::string_view TimeCost = "TimeCost";          // int
-inline constexpr std::string_view SpeedUpgrade = "SpeedUpgrade";  // float: added creature speed
+inline constexpr std::string_view TimeUpgrade = "TimeUpgrade";  // int: the level countdown in seconds (the whole value)
+inline constexpr std::string_view TimeLvl = "TimeLvl";          // float
+inline constexpr std::string_view TimeCost = "TimeCost";        // int
+inline constexpr std::string_view SpeedUpgrade = "SpeedUpgrade";  // float: the creature's speed (the whole value)
 inline constexpr std::string_view SpeedLvl = "SpeedLvl";          // float
 inline constexpr std::string_view LegsCost = "LegsCost";          // int
 inline constexpr std::string_view PowerUpgrade = "PowerUpgrade";  // float: damage multiplier

@@ -6,9 +6,10 @@ using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
   const auto r = parseCommandLine(
-      {"--headless", "--frames",   "120",      "--fixed-dt", "0.02",         "--seed", "7",
-       "--data-dir", "/tmp/x",     "--size",   "720x1280",   "--screenshot", "a.png",  "--screenshot-frame",
-       "5",          "--autoplay", "--levels", "3",          "--scene",      "1",      "--quiet"});
+      {"--headless", "--frames",   "120",          "--fixed-dt", "0.02",         "--seed", "7",
+       "--data-dir", "/tmp/x",     "--size",       "720x1280",   "--screenshot", "a.png",  "--screenshot-frame",
+       "5",          "--autoplay", "--levels",     "3",          "--scene",      "1",      "--quiet",
+       "--msaa",     "2",          "--shadow-map", "4096"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -24,6 +25,11 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.levels, 3);
   EXPECT_EQ(o.startScene, 1);
   EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.msaaSamples, 2);
+  EXPECT_EQ(o.shadowMapSize, 4096);
+  // Left out, the renderer chooses.
+  EXPECT_FALSE(parseCommandLine({}).options.msaaSamples);
+  EXPECT_FALSE(parseCommandLine({}).options.shadowMapSize);
 }
 
 TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
@@ -46,6 +52,8 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--scene", ""}, "--scene needs a build index or a scene name (see --list-scenes)"},
       {{"--drag", "1,2,3"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
       {{"--drag", "1,2,3,x"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
+      {{"--msaa", "17"}, "--msaa needs a sample count from 0 to 16"},
+      {{"--shadow-map", "100"}, "--shadow-map needs a size in texels from 256 to 8192"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
   };
   for (const Case& c : cases) {

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "command_line.hpp"
+#include "engine/nav/components/nav_mesh_surface.hpp"
 #include "host.hpp"
+#include "session.hpp"
 
 namespace {
 std::string readAll(const std::filesystem::path& file) {
@@ -39,5 +41,28 @@ TEST(HeadlessRun, TheFirstDragStartsALevelAndReportsItToTheAnalyticsFiles) {
   EXPECT_EQ(app::runHeadless(parsed.options), 0);
   EXPECT_NE(readAll(dir / "analytics" / "event_reporting.jsonl").find("\"event\":\"level_start\""), std::string::npos);
   EXPECT_NE(readAll(dir / "analytics" / "game_analytics.jsonl").find("\"status\":\"Start\""), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// The content tools bake the town's navigation mesh with the hash of its sources; the game scene must load that
+// bake (python3 tools/bake_navmesh.py after a change to the town), not build the mesh at every level load.
+TEST(HeadlessRun, TheShippedGameSceneLoadsItsBakedNavigationMesh) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tendrils-navbake-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.headless = true;
+  options.quiet = true;
+  options.dataDir = dir.string();
+  options.startScene = 1;
+  {
+    app::Session session(options, 1.0 / 60.0);
+    ASSERT_TRUE(session.ok()) << session.error();
+    const auto surfaces = session.world().findObjectsOfType<engine::NavMeshSurface>(true);
+    ASSERT_EQ(surfaces.size(), 1u);
+    EXPECT_FALSE(surfaces[0]->bakeFile.empty());
+    EXPECT_TRUE(surfaces[0]->loadedFromBakeFile()) << "the bake is missing or stale: run python3 tools/bake_navmesh.py";
+    EXPECT_FALSE(surfaces[0]->wroteBakeFile()) << "the game never rewrites its content";
+    EXPECT_GT(surfaces[0]->mesh().polygonCount(), 100);
+  }
   std::filesystem::remove_all(dir);
 }

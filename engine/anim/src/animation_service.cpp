@@ -10,6 +10,7 @@ AnimationService& AnimationService::instance() {
 }
 
 void AnimationService::animate(float frameTime) {
+  compact();
   // Posing calls no hooks, so the list cannot change during the walk.
   for (const Ref<Animator>& animator : animators_) {
     if (Animator* a = animator.get()) a->update(frameTime);
@@ -26,11 +27,23 @@ void AnimationService::remove(Animator& animator) {
   const int slot = animator.serviceSlot_;
   if (slot < 0) return;
   animator.serviceSlot_ = -1;
-  // Order-preserving, so animators keep their join order: a few thousand pointers at most.
-  animators_.erase(animators_.begin() + slot);
-  for (std::size_t i = static_cast<std::size_t>(slot); i < animators_.size(); ++i) {
-    if (Animator* a = animators_[i].get()) a->serviceSlot_ = static_cast<int>(i);
+  // A hole now, closed by the next compaction: removing a whole crowd stays linear and the join order is kept.
+  animators_[static_cast<std::size_t>(slot)] = nullptr;
+  ++holes_;
+  if (holes_ * 2 > animators_.size()) compact();
+}
+
+void AnimationService::compact() {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (Ref<Animator>& ref : animators_) {
+    Animator* a = ref.get();
+    if (!a) continue;
+    a->serviceSlot_ = static_cast<int>(kept);
+    animators_[kept++] = std::move(ref);
   }
+  animators_.resize(kept);
+  holes_ = 0;
 }
 
 }  // namespace engine::anim

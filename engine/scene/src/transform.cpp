@@ -11,11 +11,9 @@
 
 namespace engine {
 
-void Transform::markDirty() {
-  if (worldDirty_) return;  // children are already dirty too
-  worldDirty_ = true;
-  for (Transform* c : children_) c->markDirty();
-}
+// Only this transform is marked: descendants see the change through the parent's world version when they are
+// read next, so a write costs the same whatever the size of the subtree below it.
+void Transform::markDirty() { worldDirty_ = true; }
 
 namespace {
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -52,15 +50,29 @@ void Transform::setLocalScale(const Vec3& s) {
 Vec3 Transform::localEulerAngles() const { return quaternion::toEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quaternion::fromEuler(degrees)); }
 
-Mat4 Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+const Mat4& Transform::worldMatrix() const {
+  if (parent_) {
+    const Mat4& parentWorld = parent_->worldMatrix();
+    if (worldDirty_ || parentVersion_ != parent_->worldVersion_) {
+      worldCache_ = parentWorld * localMatrix();
+      parentVersion_ = parent_->worldVersion_;
+      worldDirty_ = false;
+      ++worldVersion_;
+    }
+  } else if (worldDirty_) {
+    worldCache_ = localMatrix();
     worldDirty_ = false;
+    ++worldVersion_;
   }
   return worldCache_;
 }
+
+Mat4 Transform::localMatrix() const {
+  return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Mat4(1.0f), localScale_);
+}
+
+Mat4 Transform::localToWorldMatrix() const { return worldMatrix(); }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
@@ -76,8 +88,18 @@ Vec3 Transform::eulerAngles() const { return quaternion::toEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& degrees) { setRotation(quaternion::fromEuler(degrees)); }
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-  setPosition(p);
-  setRotation(q);
+  Vec3 local = p;
+  Quat localRotation = q;
+  if (parent_) {
+    // One read of the parent for both values (agents and bodies write this for every object every frame).
+    const Mat4& parentWorld = parent_->worldMatrix();
+    local = glm::inverse(glm::mat3(parentWorld)) * (p - Vec3(parentWorld[3]));
+    localRotation = quaternion::inverse(parent_->rotation()) * q;
+  }
+  if (!acceptFinite(finite(local) && finite(localRotation), "position or rotation")) return;
+  localPosition_ = local;
+  localRotation_ = quaternion::normalize(localRotation);
+  markDirty();
 }
 
 Vec3 Transform::right() const { return rotation() * vec3::right; }
@@ -143,7 +165,6 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
       localScale_ = worldScale;
     }
   }
-  worldDirty_ = false;
   markDirty();
   world().onParentChanged(sceneObject());
 }

@@ -12,8 +12,10 @@
 //   its start value; the target is not moved at the call.
 // - With no delay the first step runs inside the call, so the target has moved by one frame's share when the
 //   call returns. Durations and delays are seconds of game time (they stop while the time scale is 0).
-// - With a steady frame time a move interpolates on ceil(duration / frame time) frames, then writes its exact end
-//   value and calls onComplete on the next frame. A stopped operation never calls back; a destroyed target ends
+// - Each step adds frame time / duration to the progress in single precision and interpolates while the progress
+//   before the step is below 1: about duration / frame time frames, with rounding deciding at the edges (at 60 fps
+//   a 1 s move takes 61, 60 sixtieths adding up to just under 1). Then it writes its exact end value and calls
+//   onComplete on the next frame. A stopped operation never calls back; a destroyed target ends
 //   its operation at the next step without a value or a callback.
 // - Euler angles are degrees, turned into rotations by the runtime's convention. The Add forms of rotations
 //   compose R(endValue) x start: the start orientation, then the added turn about the parent's (local forms) or

@@ -1,6 +1,8 @@
 // Playing named states, booleans and transitions, through the real frame loop.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "anim_world.hpp"
 #include "engine/log/log.hpp"
 
@@ -334,4 +336,27 @@ TEST_F(AnimWorld, AnAnimatorWithoutAControllerWarnsOnceAndDoesNothing) {
   EXPECT_EQ(log.countContaining("has no controller"), 1);
   EXPECT_EQ(animator.currentStateName(), "");
   EXPECT_EQ(poseOf(rig).rotations[4], engine::identityQuat());
+}
+
+// Leaving the service takes constant time (a hole closed later); whatever leaves, in whatever order, the others
+// keep being posed, and one that comes back is posed again.
+TEST_F(AnimWorld, AnimatorsLeavingInAnyOrderLeaveTheOthersPosed) {
+  std::vector<engine::SceneObject*> rigs;
+  std::vector<Animator*> animators;
+  for (int i = 0; i < 8; ++i) {
+    rigs.push_back(&spawnRig("Human" + std::to_string(i)));
+    animators.push_back(&animate(*rigs.back()));
+    animators.back()->play("Walk");
+  }
+  const std::size_t all = engine::anim::AnimationService::instance().animatorCount();
+  for (int i : {0, 3, 7, 4, 5}) animators[static_cast<std::size_t>(i)]->setEnabled(false);
+  world.destroy(rigs[1]);
+  runFrames(3);
+  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), all - 6);
+  for (int i : {2, 6}) EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->normalizedTime(), 3.0f * kFrame, 1e-5f);
+  animators[4]->setEnabled(true);
+  runFrames(2);
+  EXPECT_NEAR(animators[4]->normalizedTime(), 2.0f * kFrame, 1e-5f);
+  EXPECT_NEAR(animators[0]->normalizedTime(), 0.0f, 1e-6f);
+  EXPECT_GT(angleFromRest(*rigs[4], "LegL"), 0.0f);
 }

@@ -56,6 +56,7 @@ TEST_F(TransformFiniteTest, EverySetterKeepsTheLastValueAndTheChildStaysPut) {
 
   // A child set to a world position its parent cannot reach finitely is refused too, and reports for itself.
   child->setPosition(Vec3(kInf));
+  child->setPositionAndRotation(Vec3(kNaN), Quat(1, 0, 0, 0));
   EXPECT_EQ(child->position(), childWorld);
   EXPECT_EQ(log.countContaining("non-finite"), 2);
   EXPECT_TRUE(log.contains("Child"));

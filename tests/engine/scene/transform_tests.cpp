@@ -59,6 +59,51 @@ TEST_F(TransformTest, SettingWorldValuesRoundTripsThroughLocalValues) {
   EXPECT_TRUE(near(child->position(), target - Vec3(1, 2, 3)));
 }
 
+// setPositionAndRotation reads the parent once for both values; the result is that of the two setters.
+TEST_F(TransformTest, SettingPositionAndRotationTogetherMatchesTheTwoSetters) {
+  const Vec3 target(-4, 7, 0.5f);
+  const Quat turn = quaternion::fromEuler(20, -35, 60);
+  Transform& other = world.createObject("Other").transform();
+  other.setParent(parent, false);
+  child->setPositionAndRotation(target, turn);
+  other.setPosition(target);
+  other.setRotation(turn);
+  EXPECT_TRUE(near(child->position(), target));
+  EXPECT_TRUE(near(child->rotation(), turn));
+  EXPECT_TRUE(near(child->localPosition(), other.localPosition()));
+  EXPECT_TRUE(near(child->localRotation(), other.localRotation()));
+  // A root takes the values as they are.
+  parent->setPositionAndRotation(Vec3(5, 0, 0), quaternion::fromEuler(0, 10, 0));
+  EXPECT_TRUE(near(parent->localPosition(), Vec3(5, 0, 0)));
+  EXPECT_TRUE(near(parent->localRotation(), quaternion::fromEuler(0, 10, 0)));
+}
+
+// A write marks only the transform written; everything below it must still follow, however deep, whether it was
+// read in between or not, and after a move to another parent.
+TEST_F(TransformTest, DescendantsFollowEveryChangeAboveThemWhenReadLater) {
+  Transform& grandchild = world.createObject("Grandchild").transform();
+  grandchild.setParent(child, false);
+  grandchild.setLocalPosition(Vec3(0, 1, 0));
+  const Vec3 before = grandchild.position();
+  EXPECT_TRUE(near(before, Vec3(1, 4, 1)));
+
+  parent->setPosition(Vec3(11, 2, 3));  // read nothing in between: two levels up
+  EXPECT_TRUE(near(grandchild.position(), before + Vec3(10, 0, 0)));
+  child->setLocalPosition(Vec3(0));  // the middle one, after the grandchild was read
+  EXPECT_TRUE(near(grandchild.position(), Vec3(11, 4, 3)));
+  parent->setLocalScale(Vec3(1));
+  parent->setLocalScale(Vec3(3));  // two writes, one read
+  EXPECT_TRUE(near(grandchild.position(), Vec3(11, 5, 3)));
+  EXPECT_TRUE(near(grandchild.transformPoint(Vec3(0)), grandchild.position()));
+
+  Transform& elsewhere = world.createObject("Elsewhere").transform();
+  elsewhere.setPosition(Vec3(-50, 0, 0));
+  child->setParent(&elsewhere, false);  // local values kept: the subtree moves with its new parent
+  EXPECT_TRUE(near(grandchild.position(), Vec3(-50, 1, 0)));
+  elsewhere.setPosition(Vec3(-60, 0, 0));
+  EXPECT_TRUE(near(Vec3(grandchild.localToWorldMatrix()[3]), Vec3(-60, 1, 0)));
+}
+
 TEST_F(TransformTest, PointsDirectionsAndVectorsConvertBothWays) {
   const Vec3 p(0.5f, -1, 2);
   EXPECT_TRUE(near(parent->inverseTransformPoint(parent->transformPoint(p)), p));

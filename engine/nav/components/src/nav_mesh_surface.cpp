@@ -1,6 +1,8 @@
 #include "engine/nav/components/nav_mesh_surface.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -26,10 +28,12 @@ class InputHash {
   }
   void add(float v) { add(&v, sizeof v); }
   void add(int v) { add(&v, sizeof v); }
+  void add(long long v) { add(&v, sizeof v); }
   void add(const Vec3& v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
+    // Rounded, so that the last bit of a transform's arithmetic (another compiler, other flags) keeps the bake.
+    for (float c : {v.x, v.y, v.z}) {
+      add(static_cast<long long>(std::llround(static_cast<double>(c) * 1e4)));
+    }
   }
   std::string hex() const {
     std::ostringstream out;
@@ -48,7 +52,7 @@ std::string hashOf(const nav::NavMeshGeometry& geometry, const nav::NavMeshBuild
   for (const nav::NavObstacleBox& box : geometry.obstacles) {
     hash.add(box.center);
     hash.add(box.halfExtents);
-    hash.add(box.yawDegrees);
+    hash.add(static_cast<long long>(std::llround(static_cast<double>(box.yawDegrees) * 1e3)));
   }
   for (float v :
        {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.minRegionArea,
@@ -67,6 +71,8 @@ std::string readWholeFile(const std::filesystem::path& path) {
   return text;
 }
 
+std::atomic<bool> g_bakeWriting{true};
+
 bool isActiveChain(const SceneObject& object) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     if (!t->sceneObject().activeSelf()) return false;
@@ -75,6 +81,9 @@ bool isActiveChain(const SceneObject& object) {
 }
 
 }  // namespace
+
+void NavMeshSurface::setBakeWriting(bool on) { g_bakeWriting = on; }
+bool NavMeshSurface::bakeWriting() { return g_bakeWriting; }
 
 nav::NavMeshBuildSettings NavMeshSurface::buildSettings() const {
   nav::NavMeshBuildSettings settings;
@@ -130,6 +139,7 @@ bool NavMeshSurface::rebuild() {
 
 bool NavMeshSurface::loadOrBuild(const nav::NavMeshGeometry& geometry) {
   loadedFromBake_ = false;
+  wroteBake_ = false;
   const nav::NavMeshBuildSettings settings = buildSettings();
   std::filesystem::path path;
   std::string hash;
@@ -139,7 +149,16 @@ bool NavMeshSurface::loadOrBuild(const nav::NavMeshGeometry& geometry) {
     hash = hashOf(geometry, settings);
     const std::filesystem::path inputs = path.string() + ".inputs";
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored) && readWholeFile(inputs) == hash) {
+    if (!std::filesystem::exists(path, ignored)) {
+      if (!g_bakeWriting) {
+        log::warning("NavMeshSurface on " + sceneObject().describe() + ": no bake file '" + bakeFile +
+                     "': building the mesh (the content tools bake it)");
+      }
+    } else if (readWholeFile(inputs) != hash) {
+      log::warning("NavMeshSurface on " + sceneObject().describe() + ": the bake file '" + bakeFile +
+                   "' was made from other sources or settings: building the mesh" +
+                   (g_bakeWriting ? " and baking it again" : " (the content tools bake it again)"));
+    } else {
       const nav::NavStatus loaded = mesh_.load(path.string());
       if (loaded.ok()) {
         loadedFromBake_ = true;
@@ -153,7 +172,7 @@ bool NavMeshSurface::loadOrBuild(const nav::NavMeshGeometry& geometry) {
     log::error("NavMeshSurface on " + sceneObject().describe() + ": " + built.message());
     return false;
   }
-  if (!path.empty()) {
+  if (!path.empty() && g_bakeWriting) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     const nav::NavStatus saved = mesh_.save(path.string());
@@ -163,6 +182,7 @@ bool NavMeshSurface::loadOrBuild(const nav::NavMeshGeometry& geometry) {
       inputs << hash << '\n';
       written = static_cast<bool>(inputs);
     }
+    wroteBake_ = written;
     if (!written) {
       log::warning("NavMeshSurface on " + sceneObject().describe() + ": could not write the bake file '" +
                    path.string() + "'" + (saved.ok() ? "" : ": " + saved.message()));

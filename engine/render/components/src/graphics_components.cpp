@@ -53,23 +53,20 @@ render::Ray Camera::screenPointToRay(const Vec2& screen, const Vec2& screenSize)
 }
 
 render::Material& MeshRenderer::material() {
-  if (!materialReady_) {
-    materialReady_ = true;
-    if (auto made = render::Material::create(shaderName)) material_ = *made;
-    material_.setColor(color);
+  if (!material_) {
+    // Made on first use: a crowd that is never drawn (headless) holds no material data.
+    material_ = render::Material::create(shaderName).value_or(render::Material());
+    material_->setColor(color);
   }
-  return material_;
+  return *material_;
 }
 
 Color MeshRenderer::tweenColor() const {
   // Before the instance exists the colour it will be made with is the one drawn.
-  return materialReady_ ? material_.color() : color;
+  return material_ ? material_->color() : color;
 }
 
-void MeshRenderer::setMaterial(const render::Material& material) {
-  material_ = material;
-  materialReady_ = true;
-}
+void MeshRenderer::setMaterial(const render::Material& material) { material_ = material; }
 
 template <>
 struct EnumNames<LightType> {

@@ -22,6 +22,17 @@ GraphicsService& GraphicsService::instance() {
   return service;
 }
 
+void GraphicsService::add(Camera* c) { cameras_.add(c); }
+void GraphicsService::remove(Camera* c) { cameras_.remove(c); }
+void GraphicsService::add(MeshRenderer* r) { meshes_.add(r); }
+void GraphicsService::remove(MeshRenderer* r) { meshes_.remove(r); }
+void GraphicsService::add(LineRenderer* l) { lines_.add(l); }
+void GraphicsService::remove(LineRenderer* l) { lines_.remove(l); }
+void GraphicsService::add(SpriteRenderer* s) { sprites_.add(s); }
+void GraphicsService::remove(SpriteRenderer* s) { sprites_.remove(s); }
+void GraphicsService::add(Light* l) { lights_.add(l); }
+void GraphicsService::remove(Light* l) { lights_.remove(l); }
+
 void GraphicsService::setRenderer(render::Renderer* renderer, int width, int height, unsigned framebuffer) {
   renderer_ = renderer;
   width_ = width;
@@ -73,7 +84,7 @@ void GraphicsService::render() {
   r.beginFrame(width_, height_, framebuffer_);
   r.setEnvironment(environment_);
 
-  std::vector<Camera*> cameras = cameras_;
+  std::vector<Camera*> cameras = cameras_.items();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
@@ -81,7 +92,7 @@ void GraphicsService::render() {
   }
 
   bool haveSun = false;
-  for (Light* l : lights_) {
+  for (Light* l : lights_.items()) {
     if (l->type == LightType::Directional && !haveSun) {
       render::DirectionalLight sun;
       sun.direction = l->transform().forward();
@@ -96,11 +107,11 @@ void GraphicsService::render() {
   }
   if (!haveSun) r.clearDirectionalLight();
 
-  for (MeshRenderer* m : meshes_) {
+  for (MeshRenderer* m : meshes_.items()) {
     r.submitMesh(meshFor(m->shape), m->material(), m->transform().localToWorldMatrix(),
                  render::DrawFlags{m->castShadows, m->receiveShadows});
   }
-  for (LineRenderer* l : lines_) {
+  for (LineRenderer* l : lines_.items()) {
     if (l->positions.size() < 2) continue;
     render::LineDraw line;
     line.points = l->positions;
@@ -110,7 +121,7 @@ void GraphicsService::render() {
     line.endColor = l->endColor;
     r.submitLine(line);
   }
-  for (SpriteRenderer* s : sprites_) {
+  for (SpriteRenderer* s : sprites_.items()) {
     render::SpriteDraw sprite;
     sprite.texture = textureNamed(s->sprite);
     sprite.world = s->transform().localToWorldMatrix();

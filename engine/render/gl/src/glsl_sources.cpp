@@ -82,6 +82,7 @@ uniform int uShadowsEnabled;
 uniform float uReceiveShadows;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform int uShadowLightKernel;
 uniform int uPointLightCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
@@ -96,8 +97,17 @@ float shadowVisibility() {
   if (uShadowsEnabled == 0 || uReceiveShadows < 0.5) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 3x3 taps of the hardware 2x2 comparison filter, 1.5 texels apart: a soft, band-free edge.
+  // 3x3 taps of the hardware 2x2 comparison filter, 1.5 texels apart: a soft, band-free edge. The light kernel
+  // (software rasterisers) takes 2x2 taps over the same span.
   float sum = 0.0;
+  if (uShadowLightKernel == 1) {
+    for (int y = 0; y <= 1; ++y) {
+      for (int x = 0; x <= 1; ++x) {
+        sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel * 2.0, p.z - 0.0004));
+      }
+    }
+    return sum / 4.0;
+  }
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) {
       sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - 0.0004));

@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -130,12 +132,72 @@ struct BatchKey {
   }
 };
 
+// A world-space box around one drawn object: what culling tests.
+struct WorldBox {
+  Vec3 center{0.0f};
+  Vec3 extent{0.0f};  // half size; infinite for something that is never culled
+};
+
+WorldBox worldBoxOf(const Bounds& local, const Mat4& world) {
+  if (local.empty()) return {Vec3(world[3]), Vec3(std::numeric_limits<float>::infinity())};
+  const Vec3 center = local.center();
+  const Vec3 half = local.size() * 0.5f;
+  const glm::mat3 axes(world);
+  const glm::mat3 absolute(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2]));
+  return {Vec3(world * Vec4(center, 1.0f)), absolute * half};
+}
+
+// The six planes of a view-projection's clip volume (perspective or orthographic), pointing inwards.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& m) {
+    const Vec4 x(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 y(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 z(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes_ = {w + x, w - x, w + y, w - y, w + z, w - z};
+  }
+  // False only when the box lies wholly outside one plane: nothing of it can reach the image.
+  bool intersects(const WorldBox& box) const {
+    for (const Vec4& plane : planes_) {
+      const Vec3 normal(plane);
+      if (glm::dot(normal, box.center) + plane.w + glm::dot(glm::abs(normal), box.extent) < 0.0f) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::array<Vec4, 6> planes_;
+};
+
+// A line's points grown by its widest radius (smoothing stays within the points' hull for these curves, give or
+// take the width margin).
+WorldBox lineBox(const LineDraw& line) {
+  Vec3 low(std::numeric_limits<float>::infinity());
+  Vec3 high(-std::numeric_limits<float>::infinity());
+  for (const Vec3& p : line.points) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  const float margin = std::max(line.startWidth, line.endWidth);
+  return {(low + high) * 0.5f, (high - low) * 0.6f + Vec3(margin)};
+}
+
 struct Batch {
   MeshHandle mesh;
   Material material;
   DrawFlags flags;
   std::vector<Instance> instances;
-  std::size_t instanceOffset = 0;  // bytes into the frame's instance buffer
+  std::vector<WorldBox> boxes;  // one per instance
+};
+
+// One batch's instances that a pass draws: a range of the pass's instance upload.
+struct PassDraw {
+  std::size_t batch;
+  std::size_t byteOffset;
+  GLsizei count;
+  float farthest;  // view depth of the farthest instance (transparent batches are drawn farthest first)
+  float nearest;   // and of the nearest (opaque batches are drawn nearest first)
 };
 
 struct LineGroup {
@@ -170,7 +232,7 @@ Defaults defaultsFor(ShaderKind kind) {
 }  // namespace
 
 struct Renderer::Impl {
-  RendererSettings settings;
+  ResolvedRendererSettings settings;
   std::array<GlProgram, kShaderKindCount> programs;
   std::array<Defaults, kShaderKindCount> defaults;
   std::array<const void*, kShaderKindCount> boundMaterial{};
@@ -267,6 +329,16 @@ struct Renderer::Impl {
   void applyMaterial(const Material& material, TextureHandle mainTextureOverride = {});
   void uploadStream(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices);
   void bindInstances(std::size_t byteOffset);
+  // Culls every batch `wanted` accepts against the frustum and uploads the survivors as the instance data of one
+  // pass. Along viewForward from viewOrigin a transparent batch's instances go back to front, an opaque batch's
+  // front to back (so that hidden pixels fail the depth test before they are shaded).
+  template <class Wanted>
+  void preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward);
+  std::vector<Instance> passInstances;
+  std::vector<PassDraw> passDraws;
+  std::vector<std::pair<float, std::uint32_t>> passOrder;
+  Mat4 cameraViewProjection(const CameraView& camera) const;
+  void fitShadowMap();
   void setFrameUniforms(const Mat4& viewProjection, const Vec3& cameraPosition);
   void buildTubes();
   void renderShadows();
@@ -465,6 +537,52 @@ void Renderer::Impl::bindInstances(std::size_t byteOffset) {
                         reinterpret_cast<const void*>(byteOffset + offsetof(Instance, color)));
 }
 
+template <class Wanted>
+void Renderer::Impl::preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin,
+                                 const Vec3& viewForward) {
+  passInstances.clear();
+  passDraws.clear();
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    const Batch& batch = batches[b];
+    if (!wanted(batch)) continue;
+    const bool sorted = batch.material.shader().transparent();
+    passOrder.clear();
+    for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+      if (!frustum.intersects(batch.boxes[i])) {
+        building.culled += 1;
+        continue;
+      }
+      passOrder.emplace_back(glm::dot(batch.boxes[i].center - viewOrigin, viewForward), static_cast<std::uint32_t>(i));
+    }
+    if (passOrder.empty()) continue;
+    if (sorted) {
+      std::stable_sort(passOrder.begin(), passOrder.end(),
+                       [](const auto& a, const auto& c) { return a.first > c.first; });
+    } else {
+      std::stable_sort(passOrder.begin(), passOrder.end(),
+                       [](const auto& a, const auto& c) { return a.first < c.first; });
+    }
+    float farthest = -std::numeric_limits<float>::infinity();
+    float nearest = std::numeric_limits<float>::infinity();
+    const std::size_t offset = passInstances.size() * sizeof(Instance);
+    for (const auto& [depth, index] : passOrder) {
+      farthest = std::max(farthest, depth);
+      nearest = std::min(nearest, depth);
+      passInstances.push_back(batch.instances[index]);
+    }
+    passDraws.push_back({b, offset, static_cast<GLsizei>(passOrder.size()), farthest, nearest});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(passInstances.size() * sizeof(Instance)), passInstances.data(),
+               GL_STREAM_DRAW);
+}
+
+Mat4 Renderer::Impl::cameraViewProjection(const CameraView& camera) const {
+  const float w = std::max(1.0f, std::round(camera.viewport.width * static_cast<float>(frameWidth)));
+  const float h = std::max(1.0f, std::round(camera.viewport.height * static_cast<float>(frameHeight)));
+  return projectionMatrix(camera, w / h) * viewMatrix(camera.position, camera.rotation);
+}
+
 void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& cameraPosition) {
   const Vec3 lightDirection = sun ? -glm::normalize(sun->direction) : Vec3(0, 1, 0);
   const Vec3 lightColor = sun ? linear(sun->color) * sun->intensity : Vec3(0.0f);
@@ -492,6 +610,7 @@ void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& ca
     glUniform1f(program.location("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
     const float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
     glUniform2f(program.location("uShadowTexel"), texel, texel);
+    glUniform1i(program.location("uShadowLightKernel"), settings.lightShadowFilter ? 1 : 0);
     glUniform1i(program.location("uPointLightCount"), count);
     glUniform4fv(program.location("uPointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
     glUniform3fv(program.location("uPointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
@@ -506,8 +625,20 @@ void Renderer::Impl::buildTubes() {
   tubeRuns.clear();
   std::map<std::pair<const void*, bool>, std::size_t> index;
   std::vector<LineGeometry> geometry;
+  // Tubes are built once for every pass: a tube no camera sees and that shadows nothing in view is left out.
+  std::vector<Frustum> views;
+  for (const CameraView& camera : cameras) views.emplace_back(cameraViewProjection(camera));
+  const std::optional<Frustum> light =
+      shadowsThisFrame ? std::optional<Frustum>(Frustum(lightViewProjection)) : std::nullopt;
   for (const LineDraw& line : lines) {
     if (line.shape != LineShape::Tube) continue;
+    const WorldBox box = lineBox(line);
+    const bool seen = std::any_of(views.begin(), views.end(), [&](const Frustum& f) { return f.intersects(box); });
+    const bool shadows = light && line.castShadows && !line.material.shader().transparent() && light->intersects(box);
+    if (!seen && !shadows) {
+      building.culled += 1;
+      continue;
+    }
     auto [it, added] = index.try_emplace({line.material.identity(), line.castShadows}, tubeRuns.size());
     if (added) {
       tubeRuns.push_back({line.material, line.castShadows, 0, 0});
@@ -534,7 +665,7 @@ void Renderer::Impl::buildTubes() {
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::renderShadows() {
+void Renderer::Impl::fitShadowMap() {
   shadowsThisFrame = false;
   if (!sun || !sun->castShadows || cameras.empty()) return;
   // Fit the map around the main camera's view out to the shadow distance.
@@ -567,7 +698,17 @@ void Renderer::Impl::renderShadows() {
   projection[3][0] += snap.x;
   projection[3][1] += snap.y;
   lightViewProjection = projection * view;
+  shadowsThisFrame = true;
+}
 
+void Renderer::Impl::renderShadows() {
+  if (!shadowsThisFrame) return;
+  // Casters outside the light's box cannot shadow anything the map covers.
+  const Vec3 towardsLight = -glm::normalize(sun->direction);
+  preparePass(
+      Frustum(lightViewProjection),
+      [](const Batch& batch) { return batch.flags.castShadows && !batch.material.shader().transparent(); }, Vec3(0.0f),
+      towardsLight);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
   glDisable(GL_SCISSOR_TEST);
@@ -579,15 +720,13 @@ void Renderer::Impl::renderShadows() {
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depthProgram.id());
   glUniformMatrix4fv(depthProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  for (const Batch& batch : batches) {
-    if (!batch.flags.castShadows || batch.material.shader().transparent()) continue;
-    const GpuMesh* mesh = meshes.get(batch.mesh);
+  for (const PassDraw& pass : passDraws) {
+    const GpuMesh* mesh = meshes.get(batches[pass.batch].mesh);
     glBindVertexArray(mesh->vao);
-    bindInstances(batch.instanceOffset);
-    draw(GL_TRIANGLES, mesh->indexCount, static_cast<GLsizei>(batch.instances.size()));
+    bindInstances(pass.byteOffset);
+    draw(GL_TRIANGLES, mesh->indexCount, pass.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowsThisFrame = true;
 }
 
 void Renderer::Impl::renderCamera(const CameraView& camera) {
@@ -606,8 +745,10 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   } else if (camera.clear == CameraClear::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const Mat4 view = viewMatrix(camera.position, camera.rotation);
-  const Mat4 viewProjection = projectionMatrix(camera, static_cast<float>(w) / static_cast<float>(h)) * view;
+  const Mat4 viewProjection = cameraViewProjection(camera);
+  const Vec3 forward = camera.rotation * Vec3(0, 0, 1);
+  preparePass(
+      Frustum(viewProjection), [](const Batch&) { return true; }, camera.position, forward);
   setFrameUniforms(viewProjection, camera.position);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -619,18 +760,27 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  auto drawBatch = [&](const Batch& batch) {
+  auto drawBatch = [&](const PassDraw& pass) {
+    const Batch& batch = batches[pass.batch];
     GlProgram& program = use(batch.material.shader());
     applyMaterial(batch.material);
     glUniform1f(program.location("uReceiveShadows"), batch.flags.receiveShadows ? 1.0f : 0.0f);
     const GpuMesh* mesh = meshes.get(batch.mesh);
     glBindVertexArray(mesh->vao);
-    bindInstances(batch.instanceOffset);
-    draw(GL_TRIANGLES, mesh->indexCount, static_cast<GLsizei>(batch.instances.size()));
+    bindInstances(pass.byteOffset);
+    draw(GL_TRIANGLES, mesh->indexCount, pass.count);
   };
-  for (const Batch& batch : batches) {
-    if (!batch.material.shader().transparent()) drawBatch(batch);
+  std::vector<const PassDraw*> opaque;
+  std::vector<const PassDraw*> transparent;
+  for (const PassDraw& pass : passDraws) {
+    (batches[pass.batch].material.shader().transparent() ? transparent : opaque).push_back(&pass);
   }
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const PassDraw* a, const PassDraw* b) { return a->nearest < b->nearest; });
+  for (const PassDraw* pass : opaque) drawBatch(*pass);
+  // Farthest batch first; each batch's instances were put back to front by preparePass.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const PassDraw* a, const PassDraw* b) { return a->farthest > b->farthest; });
 
   // Tube lines, one draw per material.
   glBindVertexArray(tubeVao);
@@ -649,8 +799,13 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   std::vector<LineGroup> ribbons;
   {
     std::map<const void*, std::size_t> ribbonIndex;
+    const Frustum view(viewProjection);
     for (const LineDraw& line : lines) {
       if (line.shape != LineShape::Ribbon) continue;
+      if (!view.intersects(lineBox(line))) {
+        building.culled += 1;
+        continue;
+      }
       auto [it, added] = ribbonIndex.try_emplace(line.material.identity(), ribbons.size());
       if (added) ribbons.push_back({line.material, false, {}});
       buildLineGeometry(line, camera.position, ribbons[it->second].geometry);
@@ -662,9 +817,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  for (const Batch& batch : batches) {
-    if (batch.material.shader().transparent()) drawBatch(batch);
-  }
+  for (const PassDraw* pass : transparent) drawBatch(*pass);
   for (LineGroup& group : ribbons) {
     std::vector<StreamVertex> vertices;
     for (const auto& v : group.geometry.vertices) vertices.push_back({v.position, v.normal, v.uv, v.color});
@@ -675,7 +828,6 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     drawStream(0, static_cast<GLsizei>(group.geometry.indices.size()));
   }
 
-  const Vec3 forward = camera.rotation * Vec3(0, 0, 1);
   const Vec3 right = camera.rotation * Vec3(1, 0, 0);
   const Vec3 upAxis = camera.rotation * Vec3(0, 1, 0);
   if (!sprites.empty()) {
@@ -812,10 +964,34 @@ void Renderer::Impl::renderUi() {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
+bool isSoftwareRasteriser(std::string_view rendererName) {
+  return rendererName.find("llvmpipe") != std::string_view::npos ||
+         rendererName.find("softpipe") != std::string_view::npos ||
+         rendererName.find("swrast") != std::string_view::npos;
+}
+
+ResolvedRendererSettings resolveRendererSettings(const RendererSettings& settings, std::string_view rendererName) {
+  ResolvedRendererSettings resolved;
+  resolved.softwareRasteriser = isSoftwareRasteriser(rendererName);
+  // Filling pixels is nearly all of a software rasteriser's frame: no multisampling, a quarter of the shadow texels.
+  resolved.msaaSamples = settings.msaaSamples.value_or(resolved.softwareRasteriser ? 0 : 4);
+  resolved.lightShadowFilter = resolved.softwareRasteriser && !settings.shadowMapSize;
+  resolved.shadowMapSize =
+      std::clamp(settings.shadowMapSize.value_or(resolved.softwareRasteriser ? 1024 : 2048), 256, 8192);
+  return resolved;
+}
+
+const ResolvedRendererSettings& Renderer::settings() const { return impl_->settings; }
+
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->settings = settings;
-  impl->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 8192);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl->settings = resolveRendererSettings(settings, name ? name : "");
+  if (impl->settings.softwareRasteriser && (!settings.msaaSamples || !settings.shadowMapSize)) {
+    log::info("Renderer: software rasteriser (" + std::string(name) + "): multisampling " +
+              std::to_string(impl->settings.msaaSamples) + ", shadow map " +
+              std::to_string(impl->settings.shadowMapSize) + " unless asked otherwise");
+  }
   std::string message;
   if (!impl->init(message)) {
     log::error("Renderer: " + message);
@@ -976,11 +1152,14 @@ void Renderer::submitInstanced(MeshHandle mesh, const Material& material, std::s
   if (worlds.empty()) return;
   const BatchKey key{mesh.index, mesh.generation, material.identity(), flags.castShadows, flags.receiveShadows};
   auto [it, added] = r.batchIndex.try_emplace(key, r.batches.size());
-  if (added) r.batches.push_back({mesh, material, flags, {}, 0});
+  if (added) r.batches.push_back({mesh, material, flags, {}, {}});
   Batch& batch = r.batches[it->second];
+  const Bounds local = r.meshes.get(mesh)->bounds;
   batch.instances.reserve(batch.instances.size() + worlds.size());
+  batch.boxes.reserve(batch.boxes.size() + worlds.size());
   for (std::size_t i = 0; i < worlds.size(); ++i) {
     batch.instances.push_back({worlds[i], i < colors.size() ? colors[i] : Color::white()});
+    batch.boxes.push_back(worldBoxOf(local, worlds[i]));
   }
 }
 
@@ -1005,21 +1184,9 @@ void Renderer::endFrame() {
   const auto start = Clock::now();
   r.ensureTarget(r.frameWidth, r.frameHeight);
 
-  // All instances of the frame in one upload.
-  std::size_t total = 0;
-  for (Batch& batch : r.batches) {
-    batch.instanceOffset = total * sizeof(Instance);
-    total += batch.instances.size();
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-  for (const Batch& batch : r.batches) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.instanceOffset),
-                    static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)), batch.instances.data());
-  }
-
   std::stable_sort(r.cameras.begin(), r.cameras.end(),
                    [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+  r.fitShadowMap();
   r.buildTubes();
   r.renderShadows();
   // Shadow-casting tubes are drawn into the map too.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
@@ -176,6 +177,38 @@ TEST_F(NavMeshBakeTest, DamagedBakeFileIsReportedAndRebuilt) {
   EXPECT_FALSE(buildOnce(0.0f, rebuilt));
   EXPECT_FLOAT_EQ(rebuilt, area);
   EXPECT_TRUE(log.contains("bake file not used"));
+}
+
+// The game runs with bake writing off: a stale bake is reported and the mesh built in memory, the file left as it
+// is (the content tools bake it again); a missing one is reported too.
+TEST_F(NavMeshBakeTest, WithBakeWritingOffAStaleBakeIsRebuiltReportedAndLeftAlone) {
+  float area = 0.0f;
+  {
+    log::LogCapture log;
+    NavMeshSurface::setBakeWriting(false);
+    EXPECT_FALSE(buildOnce(0.0f, area));
+    EXPECT_TRUE(log.contains("no bake file"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "town.navmesh"));
+  }
+  NavMeshSurface::setBakeWriting(true);
+  EXPECT_FALSE(buildOnce(0.0f, area));  // the tools' bake
+  const auto baked = std::filesystem::last_write_time(folder_ / "town.navmesh.inputs");
+  std::ifstream inputs(folder_ / "town.navmesh.inputs");
+  std::string hash;
+  std::getline(inputs, hash);
+
+  NavMeshSurface::setBakeWriting(false);
+  log::LogCapture log;
+  float moved = 0.0f;
+  EXPECT_FALSE(buildOnce(12.0f, moved)) << "a moved building must not reuse the old mesh";
+  EXPECT_TRUE(log.contains("was made from other sources or settings"));
+  std::ifstream after(folder_ / "town.navmesh.inputs");
+  std::string still;
+  std::getline(after, still);
+  EXPECT_EQ(still, hash);
+  EXPECT_EQ(std::filesystem::last_write_time(folder_ / "town.navmesh.inputs"), baked);
+  EXPECT_TRUE(buildOnce(0.0f, area)) << "the bake still serves the sources it was made from";
+  NavMeshSurface::setBakeWriting(true);
 }
 
 // --- Scene files -----------------------------------------------------------------------------------------------

@@ -22,8 +22,9 @@ class RendererFrame : public testing::GlTest {
   int drawCallsForCrowd(MeshHandle body, MeshHandle head, int humans) {
     std::vector<Mat4> bodies;
     std::vector<Mat4> heads;
+    // All within the view and the shadow map, so culling keeps every instance.
     for (int i = 0; i < humans; ++i) {
-      const Vec3 at(static_cast<float>(i % 40) - 20.0f, 0.0f, static_cast<float>(i / 40));
+      const Vec3 at(static_cast<float>(i % 40) * 0.4f - 8.0f, 0.0f, static_cast<float>(i / 40) * 0.4f);
       bodies.push_back(glm::translate(Mat4(1.0f), at + Vec3(0, 0.8f, 0)));
       heads.push_back(glm::translate(Mat4(1.0f), at + Vec3(0, 1.8f, 0)));
     }
@@ -179,6 +180,112 @@ TEST_F(RendererFrame, CamerasDrawInDepthOrderIntoTheirViewports) {
   EXPECT_EQ(image.at(10, 10)[0], 255);
   EXPECT_EQ(image.at(kWidth - 10, 10)[2], 255);
   EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+// A camera on the -z side looking along +z; a plane facing it, centred at `at`, `size` metres square.
+Mat4 facingPlane(const Vec3& at, float size) {
+  return glm::rotate(glm::scale(glm::translate(Mat4(1.0f), at), Vec3(size)), glm::radians(-90.0f), Vec3(1, 0, 0));
+}
+
+// Two half-transparent planes, the nearer submitted first: drawn back to front, the nearer one's colour is on top.
+// Once as two batches (two materials), once as two instances of one batch (instance colours).
+TEST_F(RendererFrame, TransparentMeshesBlendBackToFrontWhateverTheSubmissionOrder) {
+  const MeshHandle plane = renderer_->createMesh(primitives::plane(1.0f, 1.0f, 1));
+  const Color nearColour{0, 1, 0, 0.5f};
+  const Color farColour{1, 0, 0, 0.5f};
+  const Mat4 nearWorld = facingPlane(Vec3(0, 0, 0), 4.0f);
+  const Mat4 farWorld = facingPlane(Vec3(0, 0, 5), 4.0f);
+  CameraView camera;
+  camera.position = {0, 0, -10};
+  camera.clearColor = {0, 0, 0, 1};
+  for (const bool oneBatch : {false, true}) {
+    SCOPED_TRACE(oneBatch ? "one batch" : "two batches");
+    begin();
+    renderer_->submitCamera(camera);
+    if (oneBatch) {
+      const Material material(Shader(ShaderKind::Sprite));
+      const std::vector<Mat4> worlds{nearWorld, farWorld};
+      const std::vector<Color> colours{nearColour, farColour};
+      renderer_->submitInstanced(plane, material, worlds, colours);
+    } else {
+      renderer_->submitMesh(plane, Material(Shader(ShaderKind::Sprite), nearColour), nearWorld);
+      renderer_->submitMesh(plane, Material(Shader(ShaderKind::Sprite), farColour), farWorld);
+    }
+    renderer_->endFrame();
+    const auto centre = renderer_->readPixels().at(kWidth / 2, kHeight / 2);
+    // Far first: red 0.25, green 0.5. Near first (submission order) would give red 0.5, green 0.25.
+    EXPECT_NEAR(centre[0], 64, 6);
+    EXPECT_NEAR(centre[1], 128, 6);
+  }
+}
+
+// Culling leaves out only what cannot reach the image: an object far to the side (in neither the camera's view nor
+// the shadow map), not one whose centre is outside the view but whose side reaches into it.
+TEST_F(RendererFrame, CullingSkipsObjectsOutOfViewButDrawsThoseReachingIntoIt) {
+  const MeshHandle box = renderer_->createMesh(primitives::box());
+  CameraView camera;
+  camera.position = {0, 0, -10};
+  camera.clearColor = {0, 0, 0, 1};
+  // At 10 m the view is about ±3.2 m wide: this box's centre is 8 m to the side, its left face at 0.
+  const Mat4 reaching = glm::scale(glm::translate(Mat4(1.0f), Vec3(8, 0, 0)), Vec3(16, 2, 2));
+  const Mat4 aside = glm::translate(Mat4(1.0f), Vec3(400, 0, 0));
+  const Material white(Shader(ShaderKind::Unlit), Color::white());
+  begin();
+  renderer_->submitCamera(camera);
+  renderer_->setDirectionalLight({});
+  renderer_->submitMesh(box, white, reaching);
+  renderer_->submitMesh(box, white, aside);
+  renderer_->endFrame();
+  const FrameStats& stats = renderer_->stats();
+  EXPECT_EQ(stats.culled, 2) << "the box aside, from the shadow map and from the camera";
+  EXPECT_EQ(stats.triangles, 2 * 12) << "the reaching box, in both passes";
+  // Looking along +z, +x is to the right: the reaching box covers the right half of the image.
+  EXPECT_EQ(renderer_->readPixels().at(kWidth * 3 / 4, kHeight / 2)[0], 255);
+  EXPECT_EQ(renderer_->readPixels().at(kWidth / 4, kHeight / 2)[0], 0);
+}
+
+TEST_F(RendererFrame, LinesOutOfEveryViewAreNotBuilt) {
+  CameraView camera;
+  camera.position = {0, 0, -10};
+  begin();
+  renderer_->submitCamera(camera);
+  LineDraw seen;
+  seen.points = {{-1, 0, 0}, {1, 0, 0}};
+  LineDraw aside = seen;
+  aside.points = {{300, 0, 0}, {302, 0, 0}};
+  renderer_->submitLine(seen);
+  renderer_->submitLine(aside);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->stats().culled, 1);
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+// The GL_RENDERER string decides the defaults; what the caller gives always holds.
+TEST(RendererSettingsChoice, SoftwareRasterisersGetLighterDefaultsUnlessAskedOtherwise) {
+  struct Case {
+    const char* renderer;
+    RendererSettings asked;
+    int msaa;
+    int shadowMap;
+    bool software;
+    bool lightFilter;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", {}, 0, 1024, true, true},
+      {"softpipe", {}, 0, 1024, true, true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", {}, 4, 2048, false, false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", {.msaaSamples = 8, .shadowMapSize = 4096}, 8, 4096, true, false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", {.msaaSamples = 2}, 2, 1024, true, true},
+      {"AMD Radeon RX 6600", {.shadowMapSize = 100000}, 4, 8192, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.renderer);
+    const ResolvedRendererSettings resolved = resolveRendererSettings(c.asked, c.renderer);
+    EXPECT_EQ(resolved.msaaSamples, c.msaa);
+    EXPECT_EQ(resolved.shadowMapSize, c.shadowMap);
+    EXPECT_EQ(resolved.softwareRasteriser, c.software);
+    EXPECT_EQ(resolved.lightShadowFilter, c.lightFilter);
+  }
 }
 
 }  // namespace

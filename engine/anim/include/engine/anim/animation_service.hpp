@@ -20,14 +20,17 @@ class AnimationService : public FrameService {
   static AnimationService& instance();
 
   void animate(float frameTime) override;
-  std::size_t animatorCount() const { return animators_.size(); }
+  std::size_t animatorCount() const { return animators_.size() - holes_; }
 
-  // Animators call these from their enable and disable hooks.
+  // Animators call these from their enable and disable hooks. Both take constant time (amortised).
   void add(Animator& animator);
   void remove(Animator& animator);
 
  private:
-  std::vector<Ref<Animator>> animators_;
+  void compact();
+
+  std::vector<Ref<Animator>> animators_;  // join order; removed ones leave a null hole until the next compaction
+  std::size_t holes_ = 0;
 };
 
 }  // namespace engine::anim

@@ -4,6 +4,7 @@
 // by default; a new child goes last among its siblings. Right/up/forward are the rotated +X/+Y/+Z.
 // A position, rotation or scale with an infinite or NaN component is refused: the transform keeps its last value
 // (so children and bodies on it never see the fault) and reports the first refusal of each transform as an error.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,10 @@ class Transform : public Component {
   void markDirty();
   // False (and the first time an error in the log) when a value to store is not finite.
   bool acceptFinite(bool finite, const char* what);
+  // The cached world matrix, brought up to date: recomputed when this transform changed or its parent's world
+  // matrix did since (the parent's version then differs from the one it was computed with).
+  const Mat4& worldMatrix() const;
+  Mat4 localMatrix() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -85,8 +90,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Mat4 worldCache_{1.0f};
-  mutable bool worldDirty_ = true;
   bool reportedNonFinite_ = false;
+  mutable bool worldDirty_ = true;           // local values changed since worldCache_ was computed
+  mutable std::uint32_t worldVersion_ = 0;   // bumped whenever worldCache_ is recomputed
+  mutable std::uint32_t parentVersion_ = 0;  // the parent's worldVersion_ that worldCache_ was computed from
 };
 
 }  // namespace engine

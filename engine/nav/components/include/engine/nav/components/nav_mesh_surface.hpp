@@ -4,10 +4,12 @@
 // its world's NavigationService: agents walk on it and Navigation::nearestPoint queries it. One per world is
 // expected; a second one replaces the first as the current mesh, with a warning.
 //
-// With bakeFile set, the build is cached in that file (relative paths are inside the content folder): when the
-// file exists and was made from the same sources and settings (a hash of both is kept beside it, in
-// "<bakeFile>.inputs"), it is loaded instead of built; otherwise the mesh is built and the file written.
-// The time taken is logged either way.
+// With bakeFile set, the mesh comes from that file (relative paths are inside the content folder) when the file
+// was made from the same sources and settings: a hash of both (positions rounded to a tenth of a millimetre,
+// turns to a thousandth of a degree) is kept beside it, in "<bakeFile>.inputs". Otherwise the mesh is built, and
+// the file written when bake writing is on (the default; the game turns it off, so running it never rewrites its
+// content, and the content tools' baker turns it on). A stale or damaged bake is reported. The time taken is
+// logged either way.
 #include <string>
 
 #include "engine/nav/recast/build_settings.hpp"
@@ -36,6 +38,11 @@ class NavMeshSurface : public Component {
   const nav::NavMesh& mesh() const { return mesh_; }
   bool isBuilt() const { return mesh_.isBuilt(); }
   bool loadedFromBakeFile() const { return loadedFromBake_; }
+  // Whether the last build wrote the bake file.
+  bool wroteBakeFile() const { return wroteBake_; }
+  // Process-wide: whether a build writes the bake file of its surface.
+  static void setBakeWriting(bool on);
+  static bool bakeWriting();
   float lastBuildMilliseconds() const { return lastBuildMilliseconds_; }
 
   // The build input of the whole world, as rebuild() would gather it.
@@ -51,6 +58,7 @@ class NavMeshSurface : public Component {
 
   nav::NavMesh mesh_;
   bool loadedFromBake_ = false;
+  bool wroteBake_ = false;
   float lastBuildMilliseconds_ = 0.0f;
 };
 

@@ -43,20 +43,62 @@ class GraphicsService : public FrameService {
   void registerTexture(const std::string& name, render::TextureHandle texture) { textures_[name] = texture; }
   render::TextureHandle textureNamed(const std::string& name);
 
-  // Registry (components call these).
-  void add(Camera* c) { cameras_.push_back(c); }
-  void remove(Camera* c) { std::erase(cameras_, c); }
-  void add(MeshRenderer* r) { meshes_.push_back(r); }
-  void remove(MeshRenderer* r) { std::erase(meshes_, r); }
-  void add(LineRenderer* l) { lines_.push_back(l); }
-  void remove(LineRenderer* l) { std::erase(lines_, l); }
-  void add(SpriteRenderer* s) { sprites_.push_back(s); }
-  void remove(SpriteRenderer* s) { std::erase(sprites_, s); }
-  void add(Light* l) { lights_.push_back(l); }
-  void remove(Light* l) { std::erase(lights_, l); }
+  // Registry (components call these). Adding and removing take constant time (amortised), so a crowd leaves in
+  // linear time; the lists keep registration order, which breaks ties in the draw order (camera depth, sprites).
+  void add(Camera* c);
+  void remove(Camera* c);
+  void add(MeshRenderer* r);
+  void remove(MeshRenderer* r);
+  void add(LineRenderer* l);
+  void remove(LineRenderer* l);
+  void add(SpriteRenderer* s);
+  void remove(SpriteRenderer* s);
+  void add(Light* l);
+  void remove(Light* l);
   std::size_t cameraCount() const { return cameras_.size(); }
+  std::size_t meshCount() const { return meshes_.size(); }
 
  private:
+  // Registered components in registration order. A removal leaves a hole (the component's graphicsSlot_ says
+  // where it is), closed by a compaction before the list is walked or once holes are half of it.
+  template <class T>
+  class Registry {
+   public:
+    void add(T* item) {
+      if (item->graphicsSlot_ >= 0) return;
+      item->graphicsSlot_ = static_cast<int>(items_.size());
+      items_.push_back(item);
+    }
+    void remove(T* item) {
+      if (item->graphicsSlot_ < 0) return;
+      items_[static_cast<std::size_t>(item->graphicsSlot_)] = nullptr;
+      item->graphicsSlot_ = -1;
+      ++holes_;
+      if (holes_ * 2 > items_.size()) compact();
+    }
+    // The live items, in order.
+    const std::vector<T*>& items() {
+      compact();
+      return items_;
+    }
+    std::size_t size() const { return items_.size() - holes_; }
+
+   private:
+    void compact() {
+      if (holes_ == 0) return;
+      std::size_t kept = 0;
+      for (T* item : items_) {
+        if (!item) continue;
+        item->graphicsSlot_ = static_cast<int>(kept);
+        items_[kept++] = item;
+      }
+      items_.resize(kept);
+      holes_ = 0;
+    }
+    std::vector<T*> items_;
+    std::size_t holes_ = 0;
+  };
+
   render::MeshHandle meshFor(const MeshShape& shape);
   void submitUi(render::Renderer& renderer);
 
@@ -66,11 +108,11 @@ class GraphicsService : public FrameService {
   unsigned framebuffer_ = 0;
   render::Environment environment_;
   std::function<void(render::Renderer&, int, int)> overlay_;
-  std::vector<Camera*> cameras_;
-  std::vector<MeshRenderer*> meshes_;
-  std::vector<LineRenderer*> lines_;
-  std::vector<SpriteRenderer*> sprites_;
-  std::vector<Light*> lights_;
+  Registry<Camera> cameras_;
+  Registry<MeshRenderer> meshes_;
+  Registry<LineRenderer> lines_;
+  Registry<SpriteRenderer> sprites_;
+  Registry<Light> lights_;
   std::map<std::string, render::MeshHandle> meshCache_;
   std::map<std::string, render::TextureHandle> textures_;
   std::map<std::string, render::Material> uiMaterials_;

@@ -2,6 +2,7 @@
 // Components that draw: cameras, mesh renderers with procedural meshes, lines, sprites and lights. They register
 // with the world's GraphicsService while enabled and active; the service submits them to the renderer each frame.
 // Everything here also works headless (no renderer): the components keep their state and nothing is drawn.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class Camera : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 // The procedural mesh a renderer draws: a named primitive with its size.
@@ -63,7 +68,7 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
   // this renderer.
   render::Material& material();
   void setMaterial(const render::Material& material);
-  bool hasMaterialInstance() const { return materialReady_; }
+  bool hasMaterialInstance() const { return material_.has_value(); }
 
   Color tweenColor() const override;
   void setTweenColor(const Color& value) override { material().setColor(value); }
@@ -72,8 +77,9 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
   void onDisable() override;
 
  private:
-  render::Material material_;
-  bool materialReady_ = false;
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
+  std::optional<render::Material> material_;
 };
 
 // The body of a character: a mesh renderer whose material the game swaps (boss looks, fading victims).
@@ -97,6 +103,10 @@ class LineRenderer : public Component {
   }
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 // Authored colour tweens tint `color`.
@@ -114,6 +124,10 @@ class SpriteRenderer : public Component, public tween::ColorTweenTarget {
   void setTweenColor(const Color& value) override { color = value; }
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 enum class LightType { Directional = 0, Point = 1 };
@@ -127,6 +141,10 @@ class Light : public Component {
   bool shadows = true;
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  friend class GraphicsService;
+  int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
 };
 
 }  // namespace engine

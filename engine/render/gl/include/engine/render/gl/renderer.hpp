@@ -4,13 +4,18 @@
 //   beginFrame(size) -> cameras, lights, mesh / instanced / line / sprite / particle draws, UI lists
 //   -> endFrame() draws: shadow map, then per camera (by depth) opaque, then transparent back to
 //   front, then UI lists in submission order over the whole frame, then the stats overlay.
+// Each pass (shadow map, every camera) draws only the mesh instances and lines whose world box reaches its view.
+// Transparent mesh batches are drawn farthest batch first (by their farthest instance), each batch's instances back
+// to front; sprites by sorting order, then back to front.
 // Submissions are copied (materials cheaply, see Material), so nothing needs to outlive the call.
 // Mesh draws with the same mesh, material identity and shadow flags are drawn instanced together:
 // the draw-call count depends on the number of distinct pairs, not on the number of objects.
 // Needs a current GL 3.3 core context on the calling thread for its whole life.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/gl/camera.hpp"
@@ -28,10 +33,24 @@
 
 namespace engine::render {
 
+// What the caller asks for; a value left out is chosen for the GL implementation: 4 samples and a 2048 shadow map
+// on graphics hardware, none and 1024 on a software rasteriser (llvmpipe, softpipe), where filling pixels is
+// nearly the whole frame; there the shadow edge filter then takes 4 taps instead of 9.
 struct RendererSettings {
-  int msaaSamples = 4;  // 0 or 1: no multisampling (clamped to what the driver offers)
-  int shadowMapSize = 2048;
+  std::optional<int> msaaSamples;    // 0 or 1: no multisampling (clamped to what the driver offers)
+  std::optional<int> shadowMapSize;  // texels per side, clamped to 256..8192
 };
+
+struct ResolvedRendererSettings {
+  int msaaSamples = 4;
+  int shadowMapSize = 2048;
+  bool softwareRasteriser = false;
+  bool lightShadowFilter = false;
+};
+
+// By the GL_RENDERER string.
+bool isSoftwareRasteriser(std::string_view rendererName);
+ResolvedRendererSettings resolveRendererSettings(const RendererSettings& settings, std::string_view rendererName);
 
 struct TextureSettings {
   bool linearFilter = true;
@@ -92,6 +111,8 @@ class Renderer {
   void drawStatsOverlay(const Font& font);
   void endFrame();
 
+  // What the renderer runs with (multisampling as asked, before the driver's limit).
+  const ResolvedRendererSettings& settings() const;
   // Last completed frame.
   const FrameStats& stats() const;
   FrameCapture readPixels() const;

@@ -1,0 +1,112 @@
+// The shipped level rendered offscreen at 540x960 with its 48 humans while the autoplay driver hunts: whole frames
+// (game and render, waited for with glFinish) with the renderer's default settings, or with those given.
+//   BM_GameRender/MSAA/SHADOW   -1 = the renderer's choice (lighter on a software rasteriser)
+// Counters: draws and triangles submitted per frame, and, where GL_ARB_pipeline_statistics_query exists, the
+// primitives that entered and left clipping (submitted_per_clipped = submitted triangles / clipping output).
+// Run: bench_game_render --benchmark_repetitions=3 --benchmark_report_aggregates_only=true (under Xvfb or headless)
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "autoplay.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/graphics_context.hpp"
+#include "engine/render/components/graphics_service.hpp"
+#include "engine/render/gl/renderer.hpp"
+#include "session.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kFrame = 1.0 / 60.0;
+
+void BM_GameRender(benchmark::State& state) {
+  engine::log::setConsoleEnabled(false);
+  auto context = engine::platform::GraphicsContext::createOffscreen(kWidth, kHeight);
+  if (!context) {
+    state.SkipWithError(("no offscreen GL context: " + context.error).c_str());
+    return;
+  }
+  engine::render::RendererSettings settings;
+  if (state.range(0) >= 0) settings.msaaSamples = static_cast<int>(state.range(0));
+  if (state.range(1) >= 0) settings.shadowMapSize = static_cast<int>(state.range(1));
+  auto renderer = engine::render::Renderer::create(settings);
+  auto& graphics = engine::GraphicsService::instance();
+  graphics.setRenderer(renderer.get(), context.context->drawableWidth(), context.context->drawableHeight(),
+                       context.context->framebuffer());
+
+  const fs::path data = fs::temp_directory_path() / ("tendrils-bench-render-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  app::Options options;
+  options.headless = true;
+  options.seed = 5;
+  options.quiet = true;
+  options.dataDir = data.string();
+  options.startScene = 1;
+  if (!std::getenv("TENDRILS_CONTENT_DIR")) options.contentDir = TENDRILS_BENCH_CONTENT_DIR;
+  {
+    app::Session session(options, kFrame);
+    if (!session.ok()) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    session.input().setScreen(kWidth, kHeight);
+    session.world().addService(&graphics);
+    app::AutoplayDriver autoplay(session.input(), kWidth, kHeight);
+    std::uint64_t frames = 0;
+    const auto frame = [&] {
+      session.input().input().beginFrame(static_cast<float>(kFrame));
+      autoplay.beforeTick(session.world());
+      session.world().tick(kFrame);
+      autoplay.afterTick(session.world(), ++frames, 1u << 30);
+      glFinish();
+    };
+    for (int i = 0; i < 90; ++i) frame();  // the hunt under way
+
+    const bool statistics = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    GLuint queries[2] = {0, 0};
+    if (statistics) glGenQueries(2, queries);
+    double draws = 0.0, triangles = 0.0, clipIn = 0.0, clipOut = 0.0;
+    for (auto _ : state) {
+      if (statistics) glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[0]);
+      if (statistics) glBeginQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB, queries[1]);
+      frame();
+      if (statistics) {
+        glEndQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB);
+        glEndQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB);
+        GLuint64 in = 0, out = 0;
+        glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &in);
+        glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &out);
+        clipIn += static_cast<double>(in);
+        clipOut += static_cast<double>(out);
+      }
+      draws += renderer->stats().drawCalls;
+      triangles += static_cast<double>(renderer->stats().triangles);
+    }
+    if (statistics) glDeleteQueries(2, queries);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["draws"] = draws / n;
+    state.counters["triangles"] = triangles / n;
+    if (statistics && clipOut > 0.0) {
+      state.counters["clip_in"] = clipIn / n;
+      state.counters["clip_out"] = clipOut / n;
+      state.counters["submitted_per_clipped"] = triangles / clipOut;
+    }
+    session.world().removeService(&graphics);
+    session.shutdown();
+  }
+  graphics.setRenderer(nullptr, 0, 0);
+  renderer.reset();
+  fs::remove_all(data);
+}
+BENCHMARK(BM_GameRender)->Args({-1, -1})->Args({4, 2048})->Args({0, 1024})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
