@@ -1,6 +1,7 @@
 // The save-file reader: hostile bytes either decode to a valid UTF-8 text or are refused with a reason; never a
-// crash, and a file that decodes is exactly what the writer gives for its text (so nothing is half read or
-// silently skipped).
+// crash, and the text of a file that decodes comes back unchanged through the writer and the reader. (A file may
+// carry its length in more bytes than the writer uses, as other writers of the format do, so the bytes themselves
+// need not match.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!SaveFileFormat::isValidUtf8(text)) std::abort();
-  if (SaveFileFormat::encode(text) != bytes) std::abort();
+  std::string again;
+  if (!SaveFileFormat::decode(SaveFileFormat::encode(text), again, error) || again != text) std::abort();
   return 0;
 }

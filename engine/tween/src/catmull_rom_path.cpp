@@ -30,10 +30,8 @@ CatmullRomPath::CatmullRomPath(std::vector<Vec3> wayPoints, bool closed, int res
   buildTable();
 }
 
-Vec3 CatmullRomPath::evaluate(float p) const {
+CatmullRomPath::Section CatmullRomPath::section(float p) const {
   const std::size_t n = wayPoints_.size();
-  if (n == 1) return wayPoints_.front();
-
   const std::size_t sections = n - 1;
   const float scaled = p * static_cast<float>(sections);
   const float whole = std::floor(scaled);
@@ -45,18 +43,19 @@ Vec3 CatmullRomPath::evaluate(float p) const {
   } else if (whole > 0.0f) {
     segment = static_cast<std::size_t>(whole);
   }
-  const float u = scaled - static_cast<float>(segment);
-
   const Vec3& a = segment == 0 ? startControl_ : wayPoints_[segment - 1];
   const Vec3& b = wayPoints_[segment];
   const Vec3& c = wayPoints_[segment + 1];
   const Vec3& d = segment + 2 > n - 1 ? endControl_ : wayPoints_[segment + 2];
+  return Section{-a + 3.0f * b - 3.0f * c + d, 2.0f * a - 5.0f * b + 4.0f * c - d, c - a, 2.0f * b,
+                 scaled - static_cast<float>(segment)};
+}
 
-  const Vec3 cubic = -a + 3.0f * b - 3.0f * c + d;
-  const Vec3 quadratic = 2.0f * a - 5.0f * b + 4.0f * c - d;
-  const Vec3 linear = c - a;
+Vec3 CatmullRomPath::evaluate(float p) const {
+  if (wayPoints_.size() == 1) return wayPoints_.front();
+  const Section s = section(p);
   // Horner form; at u = 0 every term but 2b vanishes, so p = 0 gives the first way point exactly.
-  return 0.5f * (((cubic * u + quadratic) * u + linear) * u + 2.0f * b);
+  return 0.5f * (((s.cubic * s.u + s.quadratic) * s.u + s.linear) * s.u + s.constant);
 }
 
 void CatmullRomPath::buildTable() {
@@ -121,27 +120,11 @@ Vec3 CatmullRomPath::positionAtDistance(float distance) const {
 }
 
 Vec3 CatmullRomPath::derivative(float p) const {
-  const std::size_t n = wayPoints_.size();
-  if (n == 1) return Vec3(0.0f);
-  const std::size_t sections = n - 1;
-  const float scaled = p * static_cast<float>(sections);
-  const float whole = std::floor(scaled);
-  std::size_t segment = 0;
-  if (whole >= static_cast<float>(sections - 1)) {
-    segment = sections - 1;
-  } else if (whole > 0.0f) {
-    segment = static_cast<std::size_t>(whole);
-  }
-  const float u = scaled - static_cast<float>(segment);
-  const Vec3& a = segment == 0 ? startControl_ : wayPoints_[segment - 1];
-  const Vec3& b = wayPoints_[segment];
-  const Vec3& c = wayPoints_[segment + 1];
-  const Vec3& d = segment + 2 > n - 1 ? endControl_ : wayPoints_[segment + 2];
-  const Vec3 cubic = -a + 3.0f * b - 3.0f * c + d;
-  const Vec3 quadratic = 2.0f * a - 5.0f * b + 4.0f * c - d;
-  const Vec3 linear = c - a;
+  if (wayPoints_.size() == 1) return Vec3(0.0f);
+  const Section s = section(p);
   // d/dp = d/du * sections.
-  return 0.5f * ((3.0f * cubic * u + 2.0f * quadratic) * u + linear) * static_cast<float>(sections);
+  return 0.5f * ((3.0f * s.cubic * s.u + 2.0f * s.quadratic) * s.u + s.linear) *
+         static_cast<float>(wayPoints_.size() - 1);
 }
 
 Vec3 CatmullRomPath::directionAtDistance(float distance) const {

@@ -92,6 +92,12 @@ class CatmullRomPath {
   float fractionAtDistance(float distance) const;
   // The curve's derivative with respect to the path fraction.
   Vec3 derivative(float p) const;
+  // The cubic of the section holding fraction p (0.5 * (c3 u^3 + c2 u^2 + c1 u + c0)) and u within it.
+  struct Section {
+    Vec3 cubic, quadratic, linear, constant;
+    float u = 0.0f;
+  };
+  Section section(float p) const;
 
   std::vector<Vec3> wayPoints_;
   bool closed_ = false;
