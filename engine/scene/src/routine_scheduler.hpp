@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/routine.hpp"
@@ -12,6 +13,9 @@ namespace engine {
 struct RoutineState {
   Routine::Handle handle;
   Component* host = nullptr;  // cleared when the routine leaves its host
+  // Who the routine belongs to for lifetime and logs: its member object if it has one, else its host.
+  const Object* owner = nullptr;
+  std::weak_ptr<detail::Liveness> ownerLife;
   World* world = nullptr;
   std::size_t hostIndex = 0;
   bool running = false;
@@ -35,6 +39,8 @@ class RoutineScheduler {
   void resumeRoutinePhase();
   void resumeEndOfFrame();
   void resumePhysicsStep();
+  // Logs an exception escaping the routine's code, naming its owner.
+  static void reportException(const RoutineState* state, const char* where, const char* what);
   std::size_t waitingCount() const { return routinePhase_.size() + endOfFrame_.size() + physics_.size(); }
   void clear();
 
@@ -49,7 +55,9 @@ class RoutineScheduler {
   void finish(RoutineState& state);
   void detachFromHost(RoutineState& state);
   void wakeParents(RoutineState& state);
-  bool ready(const Waiter& waiter) const;
+  bool ready(const Waiter& waiter);
+  // Finishes the routine when its owner has died; true if it did.
+  bool finishIfOrphaned(RoutineState& state);
 
   World& world_;
   std::vector<Waiter> routinePhase_;

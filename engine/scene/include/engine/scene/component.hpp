@@ -88,7 +88,13 @@ class Component : public Object {
   bool destroying_ = false;
   std::uint64_t joinOrder_ = 0;     // when it joined the hook lists; orders hooks within one hook order
   int listSlot_[3] = {-1, -1, -1};  // index in the update, after-update and physics-step lists
+  std::size_t typeBucket_ = 0;      // the world's bucket of its type, and its index in it
+  std::size_t typeSlot_ = 0;
+  bool indexed_ = false;
   std::vector<std::shared_ptr<RoutineState>> routines_;
+  // Member routines of this component started on other hosts; they end when this component is destroyed.
+  std::vector<std::weak_ptr<RoutineState>> hostedElsewhere_;
+  void stopRoutinesHostedElsewhere();
 };
 
 }  // namespace engine
