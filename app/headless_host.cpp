@@ -9,8 +9,17 @@
 #include "frame_stats.hpp"
 #include "host.hpp"
 #include "session.hpp"
+#include "state_hash.hpp"
 
 namespace app {
+namespace {
+constexpr std::uint64_t kStateHashEvery = 60;
+
+void printStateHash(const engine::World& world, std::uint64_t frame) {
+  std::printf("state-hash frame %llu: %016llx\n", static_cast<unsigned long long>(frame),
+              static_cast<unsigned long long>(stateHash(world)));
+}
+}  // namespace
 
 int runHeadless(const Options& options) {
   if (options.screenshotFile) return runOffscreen(options);
@@ -37,9 +46,11 @@ int runHeadless(const Options& options) {
     session.world().tick(frameTime);
     timer.end();
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
+    if (options.stateHash && (i + 1) % kStateHashEvery == 0) printStateHash(session.world(), i + 1);
     if (engine::Application::quitRequested() || stopRequested()) break;
     if (autoplay && autoplay->finished()) break;
   }
+  const std::uint64_t finalHash = stateHash(session.world());
   session.shutdown();
   if (autoplay) {
     std::printf("%s\n", autoplay->summary().c_str());
@@ -50,6 +61,9 @@ int runHeadless(const Options& options) {
     }
   }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
+  if (options.bench || options.stateHash) {
+    std::printf("state-hash: %016llx\n", static_cast<unsigned long long>(finalHash));
+  }
   return 0;
 }
 

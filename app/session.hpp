@@ -35,8 +35,6 @@ class Session {
   std::string error_;
   InputService input_;
   std::unique_ptr<engine::World> world_;
-  std::unique_ptr<engine::PhysicsService> physics_;
-  std::unique_ptr<engine::NavigationService> navigation_;
   PreferencesService preferences_;
   bool shutDown_ = false;
 };

@@ -296,9 +296,9 @@ TEST_F(AnimWorld, ADisabledAnimatorLeavesItsRigAloneAndResumesWhereItWas) {
   Animator& animator = animate(rig);
   animator.play("Walk");
   runFrames(10);
-  const std::size_t active = engine::anim::AnimationService::instance().animatorCount();
+  const std::size_t active = world.service<engine::anim::AnimationService>().animatorCount();
   animator.setEnabled(false);
-  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), active - 1);
+  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), active - 1);
   const animtest::RigPose held = poseOf(rig);
   runFrames(10);
   EXPECT_EQ(held.rotations, poseOf(rig).rotations);
@@ -315,11 +315,11 @@ TEST_F(AnimWorld, DestroyingAnAnimatorOrPartOfItsRigIsSafe) {
   Animator& survivor = animate(second);
   survivor.play("Run");
   runFrames(2);
-  const std::size_t before = engine::anim::AnimationService::instance().animatorCount();
+  const std::size_t before = world.service<engine::anim::AnimationService>().animatorCount();
   world.destroy(&first);
   world.destroy(&bone(second, "LegL").sceneObject());
   runFrames(5);  // the survivor poses its remaining bones; the service no longer holds the first
-  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), before - 1);
+  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), before - 1);
   EXPECT_EQ(survivor.currentStateName(), "Run");
   EXPECT_GT(angleFromRest(second, "LegR"), 0.0f);
 }

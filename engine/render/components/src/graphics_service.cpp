@@ -17,11 +17,6 @@ namespace engine {
 GraphicsService::GraphicsService() = default;
 GraphicsService::~GraphicsService() = default;
 
-GraphicsService& GraphicsService::instance() {
-  static GraphicsService service;
-  return service;
-}
-
 void GraphicsService::setRenderer(render::Renderer* renderer, int width, int height, unsigned framebuffer) {
   renderer_ = renderer;
   width_ = width;

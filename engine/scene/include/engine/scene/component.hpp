@@ -34,6 +34,8 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& sceneObject() const { return *owner_; }
+  // False only for a component never added to a scene object.
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   World& world() const;
 

@@ -132,6 +132,17 @@ class World {
     adoptService(typeid(T), std::move(made));
     return result;
   }
+  // Destroys the world's service of type T now, if there is one (hosts and tests that replace a service).
+  template <class T>
+  void destroyService() {
+    for (auto it = ownedServices_.begin(); it != ownedServices_.end(); ++it) {
+      if (it->type != typeid(T)) continue;
+      std::unique_ptr<FrameService> service = std::move(it->service);
+      ownedServices_.erase(it);
+      removeService(service.get());
+      return;
+    }
+  }
   // The world's service of type T, or nullptr when none was made.
   template <class T>
   T* findService() const {
