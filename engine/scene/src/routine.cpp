@@ -29,7 +29,7 @@ std::string describeComponent(const Component& c) {
 void RoutineScheduler::reportException(const RoutineState* state, const char* where, const char* what) {
   // Called only while the owner is alive: a routine whose owner died never runs again.
   std::string owner = "an unknown owner";
-  if (state && state->owner && !state->ownerLife.expired() && state->owner->alive()) {
+  if (state && state->owner && (!state->foreignOwner || state->ownerLife->alive)) {
     const auto* component = dynamic_cast<const Component*>(state->owner);
     owner = component ? describeComponent(*component) : "'" + state->owner->name() + "'";
     if (state->host && state->host != state->owner) owner += " hosted by " + describeComponent(*state->host);
@@ -96,7 +96,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
   Routine::promise_type& promise = handle.promise();
   promise.state = state.get();
   if (promise.owner && promise.owner != this) {
-    if (promise.ownerLife.expired() || !promise.owner->alive()) {
+    if (!promise.ownerLife || !promise.ownerLife->alive) {
       log::error("Routine couldn't be started on '" + owner_->name() + "' because the object it belongs to has " +
                  "been destroyed");
       handle.destroy();
@@ -104,7 +104,8 @@ RoutineHandle Component::startRoutine(Routine routine) {
       return {};
     }
     state->owner = promise.owner;
-    state->ownerLife = promise.ownerLife;
+    state->ownerLife = std::move(promise.ownerLife);
+    state->foreignOwner = true;
     // A component owner ends the routine when it is destroyed, wherever it runs.
     if (const auto* ownerComponent = dynamic_cast<const Component*>(promise.owner)) {
       auto& list = const_cast<Component*>(ownerComponent)->hostedElsewhere_;
@@ -115,7 +116,6 @@ RoutineHandle Component::startRoutine(Routine routine) {
     }
   } else {
     state->owner = this;
-    state->ownerLife = liveness();
   }
   routines_.push_back(state);
   RoutineHandle result(state);
@@ -167,8 +167,7 @@ void RoutineScheduler::clear() {
 }
 
 bool RoutineScheduler::finishIfOrphaned(RoutineState& state) {
-  const auto life = state.ownerLife.lock();
-  if (life && life->alive) return false;
+  if (!state.foreignOwner || state.ownerLife->alive) return false;
   stop(state);
   return true;
 }
@@ -176,10 +175,12 @@ bool RoutineScheduler::finishIfOrphaned(RoutineState& state) {
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& state) {
   if (state->finished || !state->handle) return;
   if (finishIfOrphaned(*state)) return;
-  World::UserCodeScope scope(world_);
+  // Not a scope guard: resuming never throws (a routine's exceptions end in unhandled_exception).
+  world_.userCodeDepth_ += 1;
   state->running = true;
   state->handle.resume();
   state->running = false;
+  world_.userCodeDepth_ -= 1;
   if (state->handle.done()) {
     finish(*state);
   } else if (state->stopRequested) {
@@ -259,6 +260,18 @@ void RoutineScheduler::waitFor(RoutineState& parent, RoutineState& child) {
   child.waitingParents.push_back(parent.self);
 }
 
+bool RoutineScheduler::conditionHolds(const Waiter& waiter) {
+  try {
+    return waiter.predicate();
+  } catch (const std::exception& e) {
+    reportException(waiter.state.get(), "the waitUntil condition of routine", e.what());
+  } catch (...) {
+    reportException(waiter.state.get(), "the waitUntil condition of routine", "unknown exception");
+  }
+  stop(*waiter.state);
+  return false;
+}
+
 bool RoutineScheduler::ready(const Waiter& waiter) {
   const TimeState& time = world_.time();
   if (waiter.kind == WaitKind::Nested) return true;
@@ -266,17 +279,7 @@ bool RoutineScheduler::ready(const Waiter& waiter) {
   switch (waiter.kind) {
     case WaitKind::GameSeconds: return time.gameTime >= waiter.deadline;
     case WaitKind::RealSeconds: return time.realTime >= waiter.deadline;
-    case WaitKind::Condition:
-      if (!waiter.predicate) return true;
-      try {
-        return waiter.predicate();
-      } catch (const std::exception& e) {
-        reportException(waiter.state.get(), "the waitUntil condition of routine", e.what());
-      } catch (...) {
-        reportException(waiter.state.get(), "the waitUntil condition of routine", "unknown exception");
-      }
-      stop(*waiter.state);
-      return false;
+    case WaitKind::Condition: return !waiter.predicate || conditionHolds(waiter);
     default: return true;
   }
 }

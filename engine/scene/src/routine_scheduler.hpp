@@ -15,7 +15,10 @@ struct RoutineState {
   Component* host = nullptr;  // cleared when the routine leaves its host
   // Who the routine belongs to for lifetime and logs: its member object if it has one, else its host.
   const Object* owner = nullptr;
-  std::weak_ptr<detail::Liveness> ownerLife;
+  std::shared_ptr<detail::Liveness> ownerLife;
+  // The owner is not the host: its death is checked before each resume (a host's own routines are stopped by
+  // its destruction, so they need no check).
+  bool foreignOwner = false;
   World* world = nullptr;
   std::size_t hostIndex = 0;
   bool running = false;
@@ -56,6 +59,8 @@ class RoutineScheduler {
   void detachFromHost(RoutineState& state);
   void wakeParents(RoutineState& state);
   bool ready(const Waiter& waiter);
+  // A waitUntil predicate; one that throws is logged and ends its routine. Kept out of ready() so that stays small.
+  [[gnu::noinline]] bool conditionHolds(const Waiter& waiter);
   // Finishes the routine when its owner has died; true if it did.
   bool finishIfOrphaned(RoutineState& state);
 

@@ -22,8 +22,8 @@ enum ListSlot { kUpdateSlot = 0, kAfterUpdateSlot = 1, kPhysicsSlot = 2 };
 
 // Hooks run user code: an exception is logged and the frame goes on, as the runtime does.
 template <class F>
-void guarded(const Component& component, const char* hook, F&& call) {
-  World::UserCodeScope scope(component.world());
+void guarded(World& world, const Component& component, const char* hook, F&& call) {
+  World::UserCodeScope scope(world);
   try {
     call();
   } catch (const std::exception& e) {
@@ -177,7 +177,7 @@ void World::walk(HookList& list, int slot, void (Component::*hook)()) {
     for (std::size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
       if (!c || c->joinOrder_ >= limit || !c->activeAndEnabled_ || !c->started_) continue;
-      guarded(*c, name, [&] { (c->*hook)(); });
+      guarded(*this, *c, name, [&] { (c->*hook)(); });
     }
   }
   list.walking -= 1;
@@ -259,7 +259,7 @@ void World::runPendingStarts() {
       c->startQueued_ = false;
       if (c->destroying_ || c->started_ || !c->activeAndEnabled_) continue;
       c->started_ = true;
-      guarded(*c, "onStart", [&] { c->onStart(); });
+      guarded(*this, *c, "onStart", [&] { c->onStart(); });
     }
   }
   if (!pendingStarts_.empty()) {
@@ -353,7 +353,7 @@ void World::createAndEnable(Component& c) {
   if (!c.created_) {
     c.created_ = true;
     joinHookLists(c);
-    guarded(c, "onCreate", [&] { c.onCreate(); });
+    guarded(*this, c, "onCreate", [&] { c.onCreate(); });
   }
   if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroying_) setActiveAndEnabled(c, true);
 }
@@ -363,9 +363,9 @@ void World::setActiveAndEnabled(Component& c, bool value) {
   c.activeAndEnabled_ = value;
   if (value) {
     queueStart(c);
-    guarded(c, "onEnable", [&] { c.onEnable(); });
+    guarded(*this, c, "onEnable", [&] { c.onEnable(); });
   } else {
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guarded(*this, c, "onDisable", [&] { c.onDisable(); });
   }
 }
 
@@ -458,6 +458,7 @@ void World::destroy(Object* target, float delaySeconds) {
 }
 
 void World::flushDestroys() {
+  if (pendingDestroys_.empty()) return;
   // onDestroy hooks may destroy more; those are carried out in the same flush, round by round.
   constexpr int kMaximumRounds = 100;
   destroyBatch_ += 1;
@@ -518,9 +519,9 @@ void World::destroyComponent(Component& c, bool detach) {
   c.destroying_ = true;
   if (c.activeAndEnabled_) {
     c.activeAndEnabled_ = false;
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guarded(*this, c, "onDisable", [&] { c.onDisable(); });
   }
-  if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  if (c.created_) guarded(*this, c, "onDestroy", [&] { c.onDestroy(); });
   c.stopAllRoutines();
   c.stopRoutinesHostedElsewhere();
   leaveHookLists(c);

@@ -53,7 +53,7 @@ class Routine {
     RoutineState* state = nullptr;
     // The object whose member (or first by-reference argument) this routine is; null for other routines.
     const Object* owner = nullptr;
-    std::weak_ptr<detail::Liveness> ownerLife;
+    std::shared_ptr<detail::Liveness> ownerLife;
 
     promise_type() = default;
     template <class Self, class... Rest>

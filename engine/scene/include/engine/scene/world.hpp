@@ -263,6 +263,7 @@ class World {
 
  private:
   friend class SceneObject;
+  friend class RoutineScheduler;
 
   template <class T>
   static T& matchingComponent(const T& original, const CloneMap& map) {
