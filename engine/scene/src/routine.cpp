@@ -108,11 +108,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
     state->foreignOwner = true;
     // A component owner ends the routine when it is destroyed, wherever it runs.
     if (const auto* ownerComponent = dynamic_cast<const Component*>(promise.owner)) {
-      auto& list = const_cast<Component*>(ownerComponent)->hostedElsewhere_;
-      if (list.size() >= 8 && (list.size() & (list.size() - 1)) == 0) {
-        std::erase_if(list, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
-      }
-      list.push_back(state);
+      world().scheduler().addHostedElsewhere(*ownerComponent, state);
     }
   } else {
     state->owner = this;
@@ -135,11 +131,27 @@ void Component::stopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::stopRoutinesHostedElsewhere() {
-  if (hostedElsewhere_.empty()) return;
-  auto owned = std::move(hostedElsewhere_);
-  hostedElsewhere_.clear();
+  if (!hostsElsewhere_) return;
+  hostsElsewhere_ = false;
+  world().scheduler().stopHostedElsewhere(*this);
+}
+
+void RoutineScheduler::addHostedElsewhere(const Component& owner, const std::shared_ptr<RoutineState>& state) {
+  auto& list = hostedElsewhere_[&owner];
+  if (list.size() >= 8 && (list.size() & (list.size() - 1)) == 0) {
+    std::erase_if(list, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
+  }
+  list.push_back(state);
+  const_cast<Component&>(owner).hostsElsewhere_ = true;
+}
+
+void RoutineScheduler::stopHostedElsewhere(const Component& owner) {
+  auto it = hostedElsewhere_.find(&owner);
+  if (it == hostedElsewhere_.end()) return;
+  auto owned = std::move(it->second);
+  hostedElsewhere_.erase(it);
   for (auto& weak : owned) {
-    if (auto state = weak.lock(); state && !state->finished) world().scheduler().stop(*state);
+    if (auto state = weak.lock(); state && !state->finished) stop(*state);
   }
 }
 
@@ -162,6 +174,7 @@ RoutineScheduler::~RoutineScheduler() { clear(); }
 
 void RoutineScheduler::clear() {
   routinePhase_.clear();
+  hostedElsewhere_.clear();
   endOfFrame_.clear();
   physics_.clear();
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/routine.hpp"
@@ -44,6 +45,9 @@ class RoutineScheduler {
   void resumePhysicsStep();
   // Logs an exception escaping the routine's code, naming its owner.
   static void reportException(const RoutineState* state, const char* where, const char* what);
+  // Member routines of a component that run on other hosts; they end when that component is destroyed.
+  void addHostedElsewhere(const Component& owner, const std::shared_ptr<RoutineState>& state);
+  void stopHostedElsewhere(const Component& owner);
   std::size_t waitingCount() const { return routinePhase_.size() + endOfFrame_.size() + physics_.size(); }
   void clear();
 
@@ -65,6 +69,7 @@ class RoutineScheduler {
   bool finishIfOrphaned(RoutineState& state);
 
   World& world_;
+  std::unordered_map<const Component*, std::vector<std::weak_ptr<RoutineState>>> hostedElsewhere_;
   std::vector<Waiter> routinePhase_;
   std::vector<Waiter> endOfFrame_;
   std::vector<Waiter> physics_;

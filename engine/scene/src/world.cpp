@@ -17,13 +17,17 @@ std::vector<World*>& liveWorlds() {
   static std::vector<World*> worlds;
   return worlds;
 }
+// The last of liveWorlds(), kept apart: Time and the find helpers read it on every call.
+World* g_currentWorld = nullptr;
 
 enum ListSlot { kUpdateSlot = 0, kAfterUpdateSlot = 1, kPhysicsSlot = 2 };
 
-// Hooks run user code: an exception is logged and the frame goes on, as the runtime does.
-template <class F>
+// Hooks run user code: an exception is logged and the frame goes on. kMarkUserCode: the hook may run outside the
+// frame (activation, destruction), so it marks user code running; the frame's own walks are inside tick's mark.
+template <bool kMarkUserCode = true, class F>
 void guarded(World& world, const Component& component, const char* hook, F&& call) {
-  World::UserCodeScope scope(world);
+  std::conditional_t<kMarkUserCode, World::UserCodeScope, World&> scope(world);
+  (void)scope;
   try {
     call();
   } catch (const std::exception& e) {
@@ -43,6 +47,7 @@ World::World(WorldSettings settings) : settings_(settings), scheduler_(std::make
   time_.fixedStep = settings.fixedStep;
   time_.maximumFrameTime = settings.maximumFrameTime;
   liveWorlds().push_back(this);
+  g_currentWorld = this;
 
   auto keep = std::make_unique<Scene>();
   keep->name = "KeepAlive";
@@ -82,9 +87,10 @@ World::~World() {
   graveyardObjects_.clear();
   objects_.clear();
   std::erase(liveWorlds(), this);
+  g_currentWorld = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
-World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
+World* World::current() { return g_currentWorld; }
 
 World& World::require() {
   World* world = current();
@@ -177,7 +183,7 @@ void World::walk(HookList& list, int slot, void (Component::*hook)()) {
     for (std::size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
       if (!c || c->joinOrder_ >= limit || !c->activeAndEnabled_ || !c->started_) continue;
-      guarded(*this, *c, name, [&] { (c->*hook)(); });
+      guarded<false>(*this, *c, name, [&] { (c->*hook)(); });
     }
   }
   list.walking -= 1;
@@ -259,7 +265,7 @@ void World::runPendingStarts() {
       c->startQueued_ = false;
       if (c->destroying_ || c->started_ || !c->activeAndEnabled_) continue;
       c->started_ = true;
-      guarded(*this, *c, "onStart", [&] { c->onStart(); });
+      guarded<false>(*this, *c, "onStart", [&] { c->onStart(); });
     }
   }
   if (!pendingStarts_.empty()) {
@@ -303,8 +309,8 @@ void World::indexComponent(Component& c) {
   auto [it, added] = bucketOfType_.emplace(type, typeBuckets_.size());
   if (added) typeBuckets_.push_back(TypeBucket{type, {}});
   auto& members = typeBuckets_[it->second].members;
-  c.typeBucket_ = it->second;
-  c.typeSlot_ = members.size();
+  c.typeBucket_ = static_cast<std::uint32_t>(it->second);
+  c.typeSlot_ = static_cast<std::uint32_t>(members.size());
   c.indexed_ = true;
   members.push_back(&c);
 }
@@ -316,7 +322,7 @@ void World::unindexComponent(Component& c) {
   const std::size_t slot = c.typeSlot_;
   if (slot >= members.size() || members[slot] != &c) return;
   members[slot] = members.back();
-  members[slot]->typeSlot_ = slot;
+  members[slot]->typeSlot_ = static_cast<std::uint32_t>(slot);
   members.pop_back();
 }
 

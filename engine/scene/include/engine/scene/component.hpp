@@ -88,14 +88,13 @@ class Component : public Object {
   bool started_ = false;  // onStart ran
   bool startQueued_ = false;
   bool destroying_ = false;
+  bool indexed_ = false;
+  bool hostsElsewhere_ = false;     // some of its member routines run on other hosts (kept by the scheduler)
   std::uint64_t joinOrder_ = 0;     // when it joined the hook lists; orders hooks within one hook order
   int listSlot_[3] = {-1, -1, -1};  // index in the update, after-update and physics-step lists
-  std::size_t typeBucket_ = 0;      // the world's bucket of its type, and its index in it
-  std::size_t typeSlot_ = 0;
-  bool indexed_ = false;
+  std::uint32_t typeBucket_ = 0;    // the world's bucket of its type, and its index in it
+  std::uint32_t typeSlot_ = 0;
   std::vector<std::shared_ptr<RoutineState>> routines_;
-  // Member routines of this component started on other hosts; they end when this component is destroyed.
-  std::vector<std::weak_ptr<RoutineState>> hostedElsewhere_;
   void stopRoutinesHostedElsewhere();
 };
 
