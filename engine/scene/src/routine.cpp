@@ -306,11 +306,9 @@ void RoutineScheduler::resumeRoutinePhase() {
   for (std::size_t i = 0; i < count; ++i) {
     Waiter waiter = std::move(routinePhase_[i]);
     if (waiter.state->finished || finishIfOrphaned(*waiter.state)) continue;
-    const bool due = ready(waiter);
-    if (waiter.state->finished) continue;  // its condition threw
-    if (due) {
+    if (ready(waiter)) {
       resume(waiter.state);
-    } else {
+    } else if (!waiter.state->finished) {  // a condition that threw has finished its routine
       kept.push_back(std::move(waiter));
     }
   }

@@ -12,19 +12,20 @@
 namespace engine {
 
 struct RoutineState {
+  // What every pass of the scheduler reads comes first, in one cache line with the handle.
   Routine::Handle handle;
-  Component* host = nullptr;  // cleared when the routine leaves its host
-  // Who the routine belongs to for lifetime and logs: its member object if it has one, else its host.
-  const Object* owner = nullptr;
-  std::shared_ptr<detail::Liveness> ownerLife;
-  // The owner is not the host: its death is checked before each resume (a host's own routines are stopped by
-  // its destruction, so they need no check).
-  bool foreignOwner = false;
-  World* world = nullptr;
-  std::size_t hostIndex = 0;
   bool running = false;
   bool stopRequested = false;
   bool finished = false;  // ran to its end or was stopped
+  // The owner is not the host: its death is checked before each resume (a host's own routines are stopped by
+  // its destruction, so they need no check).
+  bool foreignOwner = false;
+  Component* host = nullptr;  // cleared when the routine leaves its host
+  World* world = nullptr;
+  std::size_t hostIndex = 0;
+  // Who the routine belongs to for lifetime and logs: its member object if it has one, else its host.
+  const Object* owner = nullptr;
+  std::shared_ptr<detail::Liveness> ownerLife;
   std::weak_ptr<RoutineState> self;
   std::vector<std::weak_ptr<RoutineState>> waitingParents;
   ~RoutineState();
