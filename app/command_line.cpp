@@ -49,6 +49,7 @@ std::string usageText() {
          "      --autoplay           play by itself through the same pointer input a finger uses\n"
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
+         "      --state-hash         headless: print a hash of the whole game state every 60 frames and at the end\n"
          "      --quiet              only warnings and errors on stderr\n"
          "      --scene INDEX|NAME   start from this scene of the build list (0 start-up, 1 game)\n"
          "      --list-scenes        print the build list (index and name, one a line) and exit\n"
@@ -138,6 +139,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.shadowMapSize = n;
     } else if (arg == "--bench") {
       o.bench = true;
+    } else if (arg == "--state-hash") {
+      o.stateHash = true;
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a build index or a scene name (see --list-scenes)");
       const std::optional<int> index = game::findBuildScene(v);

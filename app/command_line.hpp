@@ -33,6 +33,7 @@ struct Options {
   bool autoplay = false;
   std::optional<int> levels;
   bool bench = false;
+  bool stateHash = false;  // print the state hash every 60 frames and at the end (headless)
   bool quiet = false;
   int startScene = 0;  // build index to start from
   bool listScenes = false;

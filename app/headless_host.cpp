@@ -11,8 +11,17 @@
 #include "host.hpp"
 #include "scripted_drag.hpp"
 #include "session.hpp"
+#include "state_hash.hpp"
 
 namespace app {
+namespace {
+constexpr std::uint64_t kStateHashEvery = 60;
+
+void printStateHash(const engine::World& world, std::uint64_t frame) {
+  std::printf("state-hash frame %llu: %016llx\n", static_cast<unsigned long long>(frame),
+              static_cast<unsigned long long>(stateHash(world)));
+}
+}  // namespace
 
 int runHeadless(const Options& options) {
   if (options.screenshotFile) return runOffscreen(options);
@@ -45,6 +54,7 @@ int runHeadless(const Options& options) {
     timer.end();
     recording.afterFrame(frameTime);
     if (autoplay) autoplay->afterTick(session.world(), i + 1, reportEvery);
+    if (options.stateHash && (i + 1) % kStateHashEvery == 0) printStateHash(session.world(), i + 1);
     if (!session.sceneFailure().empty()) {
       // Without its scene the game cannot go on: say why and end, rather than idle on the previous screen.
       std::fprintf(stderr, "tendrils: a scene could not be loaded: %s\n", session.sceneFailure().c_str());
@@ -55,6 +65,7 @@ int runHeadless(const Options& options) {
     if (autoplay && autoplay->finished()) break;
   }
   const bool recorded = recording.finish();
+  const std::uint64_t finalHash = stateHash(session.world());
   session.shutdown();
   if (!session.saved()) exitCode = 1;
   if (autoplay) {
@@ -66,6 +77,9 @@ int runHeadless(const Options& options) {
     }
   }
   if (options.bench) std::printf("bench: %s\n", timer.summary().c_str());
+  if (options.bench || options.stateHash) {
+    std::printf("state-hash: %016llx\n", static_cast<unsigned long long>(finalHash));
+  }
   if (!recorded) exitCode = 1;
   return exitCode;
 }

@@ -14,6 +14,7 @@
 #include "engine/prefs/data_folder.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/render/components/graphics_service.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
@@ -76,10 +77,12 @@ Session::Session(const Options& options, double firstFrameTime) {
   engine::WorldSettings settings;
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);
-  physics_ = std::make_unique<engine::PhysicsService>(*world_);
-  navigation_ = std::make_unique<engine::NavigationService>(*world_);
+  // The world owns its services; made here in the order the frame phases run them.
+  world_->service<engine::PhysicsService>();
+  world_->service<engine::NavigationService>();
   world_->addService(&preferences_);
-  world_->addService(&engine::anim::AnimationService::instance());
+  world_->service<engine::anim::AnimationService>();
+  world_->service<engine::GraphicsService>();
   std::vector<engine::SceneSource> sources;
   for (const game::BuildScene& scene : game::buildList())
     sources.push_back(engine::sceneFromFile(scene.name, scene.file));
@@ -100,12 +103,7 @@ void Session::shutdown() {
 
 Session::~Session() {
   shutdown();
-  if (world_) {
-    world_->removeService(&preferences_);
-    world_->removeService(&engine::anim::AnimationService::instance());
-  }
-  navigation_.reset();
-  physics_.reset();
+  if (world_) world_->removeService(&preferences_);
   world_.reset();
   engine::Preferences::save();
 }

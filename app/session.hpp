@@ -45,8 +45,6 @@ class Session {
   std::unique_ptr<engine::DataFolderLock> dataFolderLock_;
   InputService input_;
   std::unique_ptr<engine::World> world_;
-  std::unique_ptr<engine::PhysicsService> physics_;
-  std::unique_ptr<engine::NavigationService> navigation_;
   PreferencesService preferences_;
   bool shutDown_ = false;
 };

@@ -123,35 +123,42 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
   }
   host.font = engine::render::Font::loadDefault(true);
   if (host.font) host.renderer->uploadFont(*host.font);
-  engine::GraphicsService::instance().setFont(host.font ? &*host.font : nullptr);
-  engine::GraphicsService::instance().setRenderer(host.renderer.get(), host.context->drawableWidth(),
-                                                  host.context->drawableHeight(), host.context->framebuffer());
-  engine::GraphicsService::instance().setOverlaySubmitter([&host](engine::render::Renderer& r, int width, int height) {
-    if (host.showStats && host.font) r.drawStatsOverlay(*host.font);
-    drawHostMessages(host, r, width, height);
-  });
   engine::log::info("Rendering with " + host.context->rendererDescription());
   return true;
 }
 
+// The world's graphics service draws with the host's renderer while the world runs.
+void attachGraphics(RenderingHost& host, engine::GraphicsService& graphics) {
+  graphics.setFont(host.font ? &*host.font : nullptr);
+  graphics.setRenderer(host.renderer.get(), host.context->drawableWidth(), host.context->drawableHeight(),
+                       host.context->framebuffer());
+  graphics.setOverlaySubmitter([&host](engine::render::Renderer& r, int width, int height) {
+    if (host.showStats && host.font) r.drawStatsOverlay(*host.font);
+    drawHostMessages(host, r, width, height);
+  });
+}
+
+void detachGraphics(engine::GraphicsService& graphics) {
+  graphics.setOverlaySubmitter({});
+  graphics.setFont(nullptr);
+  graphics.setRenderer(nullptr, 0, 0);
+}
+
 void closeGraphics(RenderingHost& host) {
-  engine::GraphicsService::instance().setOverlaySubmitter({});
-  engine::GraphicsService::instance().setFont(nullptr);
-  engine::GraphicsService::instance().setRenderer(nullptr, 0, 0);
   host.font.reset();
   host.renderer.reset();
   host.context.reset();
 }
 
 // Returns false when the player asked to quit.
-bool pumpEvents(RenderingHost& host, InputService& input, FocusPause& pause) {
+bool pumpEvents(RenderingHost& host, InputService& input, engine::GraphicsService& graphics, FocusPause& pause) {
   bool keepGoing = true;
   for (const auto& e : host.context->pollEvents()) {
     using engine::platform::EventType;
     switch (e.type) {
       case EventType::QuitRequested: keepGoing = false; break;
       case EventType::Resized:
-        engine::GraphicsService::instance().setOutputSize(e.width, e.height);
+        graphics.setOutputSize(e.width, e.height);
         input.setScreen(e.width, e.height);
         break;
       case EventType::FocusLost:
@@ -198,7 +205,8 @@ int runRendering(const Options& options, bool offscreen) {
       engine::Haptics::install(std::make_unique<engine::SdlRumbleHapticsBackend>());
     }
     input.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
-    session.world().addService(&engine::GraphicsService::instance());
+    engine::GraphicsService& graphics = session.world().service<engine::GraphicsService>();
+    attachGraphics(host, graphics);
     installStopSignals();
 
     std::optional<AutoplayDriver> autoplay;
@@ -215,7 +223,7 @@ int runRendering(const Options& options, bool offscreen) {
       const double dt = fixed.value_or(std::max(0.0, frameStart - last));
       last = frameStart;
       input.input().beginFrame(static_cast<float>(dt));
-      const bool keepGoing = pumpEvents(host, input, pause);
+      const bool keepGoing = pumpEvents(host, input, graphics, pause);
       if (autoplay) autoplay->beforeTick(session.world());
       if (drag) drag->beforeTick(frame);
       session.world().tick(dt);
@@ -258,7 +266,7 @@ int runRendering(const Options& options, bool offscreen) {
     }
     if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
     if (!recording.finish()) exitCode = 1;
-    session.world().removeService(&engine::GraphicsService::instance());
+    detachGraphics(graphics);
     session.shutdown();
     if (!session.saved()) exitCode = 1;
   }

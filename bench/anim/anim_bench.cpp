@@ -36,7 +36,7 @@ class Town {
   explicit Town(int humans) : world_(std::make_unique<engine::World>()) {
     engine::log::setConsoleEnabled(false);
     world_->createEmptyScene("Town");
-    world_->addService(&anim::AnimationService::instance());
+    world_->service<anim::AnimationService>();
     const anim::ControllerSource controller(humanController(), "HumanController");
     for (int i = 0; i < humans; ++i) {
       engine::SceneObject& root = world_->createObject("Human");
@@ -53,7 +53,6 @@ class Town {
     world_->tick(kFrame);  // binds the rigs
   }
   ~Town() {
-    world_->removeService(&anim::AnimationService::instance());
     world_.reset();
     engine::log::setConsoleEnabled(true);
   }
@@ -65,7 +64,8 @@ class Town {
 
 void BM_AnimationPhase(benchmark::State& state) {
   Town town(static_cast<int>(state.range(0)));
-  for (auto _ : state) anim::AnimationService::instance().animate(kFrame);
+  anim::AnimationService& service = town.world().service<anim::AnimationService>();
+  for (auto _ : state) service.animate(kFrame);
   state.counters["humans"] = static_cast<double>(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -83,7 +83,7 @@ void BM_AnimationPhaseWithStateChanges(benchmark::State& state) {
       animators[next]->play(kStates[(next + static_cast<std::size_t>(frame)) % 5]);
       next = (next + 7) % animators.size();
     }
-    anim::AnimationService::instance().animate(kFrame);
+    town.world().service<anim::AnimationService>().animate(kFrame);
     ++frame;
   }
   state.SetItemsProcessed(state.iterations() * humans);

@@ -23,13 +23,13 @@ struct Level {
     engine::Preferences::setInt("Lvl", 2);
     engine::Preferences::setFloat("BossHealth", static_cast<float>(weapons));
     engine::random::seed(99);
-    world.addService(&engine::anim::AnimationService::instance());
+    world.service<engine::anim::AnimationService>();
     builder = std::make_unique<bosstest::ArenaBuilder>(world, bosstest::ArenaOptions{});
     world.loadSceneNow(0);
     world.tick(kFrame);
     builder->arena().loot->numberForLoot = {weapons};
   }
-  ~Level() { world.removeService(&engine::anim::AnimationService::instance()); }
+  ~Level() = default;
   BossModeScript& script() { return *builder->arena().script; }
 
   engine::World world{[] {
@@ -37,7 +37,7 @@ struct Level {
     settings.firstFrameTime = kFrame;
     return settings;
   }()};
-  engine::PhysicsService physics{world};
+  engine::PhysicsService& physics{world.service<engine::PhysicsService>()};
   std::unique_ptr<bosstest::ArenaBuilder> builder;
 };
 

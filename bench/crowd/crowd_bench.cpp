@@ -38,7 +38,7 @@ class Town {
     Preferences::setInt("HumanType", 3);
     random::seed(7);
     world_.createEmptyScene("Town");
-    world_.addService(&anim::AnimationService::instance());
+    world_.service<anim::AnimationService>();
     SceneObject& ground = world_.createObject("Ground");
     ground.addComponent<MeshRenderer>().shape = MeshShape{.primitive = "plane", .size = Vec3(120.0f, 0.0f, 120.0f)};
     ground.addComponent<NavMeshSource>().kind = NavMeshSourceKind::Walkable;
@@ -58,7 +58,7 @@ class Town {
     }
     for (int i = 0; i < 60; ++i) frame();  // paths found, first flights under way
   }
-  ~Town() { world_.removeService(&anim::AnimationService::instance()); }
+  ~Town() = default;
 
   void frame() {
     moveBody();
@@ -118,7 +118,7 @@ class Town {
   }
 
   World world_;
-  NavigationService navigation_{world_};
+  NavigationService& navigation_{world_.service<NavigationService>()};
   SceneObject* body_ = nullptr;
   std::vector<HumanScript*> scripts_;
   float angle_ = 0.0f;

@@ -37,9 +37,6 @@ void BM_GameRender(benchmark::State& state) {
   if (state.range(0) >= 0) settings.msaaSamples = static_cast<int>(state.range(0));
   if (state.range(1) >= 0) settings.shadowMapSize = static_cast<int>(state.range(1));
   auto renderer = engine::render::Renderer::create(settings);
-  auto& graphics = engine::GraphicsService::instance();
-  graphics.setRenderer(renderer.get(), context.context->drawableWidth(), context.context->drawableHeight(),
-                       context.context->framebuffer());
 
   const fs::path data = fs::temp_directory_path() / ("tendrils-bench-render-" + std::to_string(::getpid()));
   fs::remove_all(data);
@@ -57,7 +54,9 @@ void BM_GameRender(benchmark::State& state) {
       return;
     }
     session.input().setScreen(kWidth, kHeight);
-    session.world().addService(&graphics);
+    auto& graphics = session.world().service<engine::GraphicsService>();
+    graphics.setRenderer(renderer.get(), context.context->drawableWidth(), context.context->drawableHeight(),
+                         context.context->framebuffer());
     app::AutoplayDriver autoplay(session.input(), kWidth, kHeight);
     std::uint64_t frames = 0;
     const auto frame = [&] {
@@ -98,10 +97,9 @@ void BM_GameRender(benchmark::State& state) {
       state.counters["clip_out"] = clipOut / n;
       state.counters["submitted_per_clipped"] = triangles / clipOut;
     }
-    session.world().removeService(&graphics);
+    graphics.setRenderer(nullptr, 0, 0);
     session.shutdown();
   }
-  graphics.setRenderer(nullptr, 0, 0);
   renderer.reset();
   fs::remove_all(data);
 }

@@ -93,7 +93,7 @@ void carFrames(benchmark::State& state, bool withCar) {
   const engine::Input* previous = engine::CurrentInput::install(&input);
   {
     engine::World world;
-    engine::PhysicsService physics(world);
+    world.service<engine::PhysicsService>();  // the car needs the world's physics
     world.createEmptyScene("Bench");
     engine::SceneObject& ground = world.createObject("Ground");
     ground.transform().setPosition(engine::Vec3(0.0f, -0.5f, 0.0f));

@@ -78,7 +78,7 @@ struct TownWorld {
   }
 
   World world;
-  NavigationService navigation{world};
+  NavigationService& navigation{world.service<NavigationService>()};
   NavMeshSurface* surface = nullptr;
   Xorshift128 random{11};
   long long newDestinations = 0;

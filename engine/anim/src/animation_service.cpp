@@ -4,11 +4,6 @@
 
 namespace engine::anim {
 
-AnimationService& AnimationService::instance() {
-  static AnimationService service;
-  return service;
-}
-
 void AnimationService::animate(float frameTime) {
   compact();
   // Posing calls no hooks, so the list cannot change during the walk.

@@ -53,10 +53,17 @@ std::shared_ptr<detail::CompiledController> ControllerSource::compiled() const {
 
 Animator::Animator() = default;
 
-Animator::~Animator() { AnimationService::instance().remove(*this); }
+Animator::~Animator() {
+  // Never made by a destructor: a world being torn down has already destroyed its services.
+  if (attached()) {
+    if (AnimationService* service = AnimationService::of(world())) service->remove(*this);
+  }
+}
 
-void Animator::onEnable() { AnimationService::instance().add(*this); }
-void Animator::onDisable() { AnimationService::instance().remove(*this); }
+void Animator::onEnable() { world().service<AnimationService>().add(*this); }
+void Animator::onDisable() {
+  if (AnimationService* service = AnimationService::of(world())) service->remove(*this);
+}
 
 void Animator::warnOnce(const std::string& key, const std::string& text) const {
   if (bound_ && !bound_->firstReport(key)) return;

@@ -14,10 +14,27 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    log::error(std::string("Exception in routine: ") + e.what());
+    RoutineScheduler::reportException(state, "routine", e.what());
   } catch (...) {
-    log::error("Exception in routine: unknown exception");
+    RoutineScheduler::reportException(state, "routine", "unknown exception");
   }
+}
+
+namespace {
+std::string describeComponent(const Component& c) {
+  return "'" + c.sceneObject().name() + "' (" + c.typeInfo().name + ")";
+}
+}  // namespace
+
+void RoutineScheduler::reportException(const RoutineState* state, const char* where, const char* what) {
+  // Called only while the owner is alive: a routine whose owner died never runs again.
+  std::string owner = "an unknown owner";
+  if (state && state->owner && (!state->foreignOwner || state->ownerLife->alive)) {
+    const auto* component = dynamic_cast<const Component*>(state->owner);
+    owner = component ? describeComponent(*component) : "'" + state->owner->name() + "'";
+    if (state->host && state->host != state->owner) owner += " hosted by " + describeComponent(*state->host);
+  }
+  log::error(std::string("Exception in ") + where + " of " + owner + ": " + what);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -76,7 +93,26 @@ RoutineHandle Component::startRoutine(Routine routine) {
   state->world = &world();
   state->self = state;
   state->hostIndex = routines_.size();
-  handle.promise().state = state.get();
+  Routine::promise_type& promise = handle.promise();
+  promise.state = state.get();
+  if (promise.owner && promise.owner != this) {
+    if (!promise.ownerLife || !promise.ownerLife->alive) {
+      log::error("Routine couldn't be started on '" + owner_->name() + "' because the object it belongs to has " +
+                 "been destroyed");
+      handle.destroy();
+      state->handle = {};
+      return {};
+    }
+    state->owner = promise.owner;
+    state->ownerLife = std::move(promise.ownerLife);
+    state->foreignOwner = true;
+    // A component owner ends the routine when it is destroyed, wherever it runs.
+    if (const auto* ownerComponent = dynamic_cast<const Component*>(promise.owner)) {
+      world().scheduler().addHostedElsewhere(*ownerComponent, state);
+    }
+  } else {
+    state->owner = this;
+  }
   routines_.push_back(state);
   RoutineHandle result(state);
   result.everSet_ = true;
@@ -92,6 +128,31 @@ void Component::stopRoutine(const RoutineHandle& handle) {
     return;
   }
   world().scheduler().stop(*state);
+}
+
+void Component::stopRoutinesHostedElsewhere() {
+  if (!hostsElsewhere_) return;
+  hostsElsewhere_ = false;
+  world().scheduler().stopHostedElsewhere(*this);
+}
+
+void RoutineScheduler::addHostedElsewhere(const Component& owner, const std::shared_ptr<RoutineState>& state) {
+  auto& list = hostedElsewhere_[&owner];
+  if (list.size() >= 8 && (list.size() & (list.size() - 1)) == 0) {
+    std::erase_if(list, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
+  }
+  list.push_back(state);
+  const_cast<Component&>(owner).hostsElsewhere_ = true;
+}
+
+void RoutineScheduler::stopHostedElsewhere(const Component& owner) {
+  auto it = hostedElsewhere_.find(&owner);
+  if (it == hostedElsewhere_.end()) return;
+  auto owned = std::move(it->second);
+  hostedElsewhere_.erase(it);
+  for (auto& weak : owned) {
+    if (auto state = weak.lock(); state && !state->finished) stop(*state);
+  }
 }
 
 void Component::stopAllRoutines() {
@@ -113,15 +174,26 @@ RoutineScheduler::~RoutineScheduler() { clear(); }
 
 void RoutineScheduler::clear() {
   routinePhase_.clear();
+  hostedElsewhere_.clear();
   endOfFrame_.clear();
   physics_.clear();
 }
 
+bool RoutineScheduler::finishIfOrphaned(RoutineState& state) {
+  if (!state.foreignOwner || state.ownerLife->alive) return false;
+  stop(state);
+  return true;
+}
+
 void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& state) {
   if (state->finished || !state->handle) return;
+  if (finishIfOrphaned(*state)) return;
+  // Not a scope guard: resuming never throws (a routine's exceptions end in unhandled_exception).
+  world_.userCodeDepth_ += 1;
   state->running = true;
   state->handle.resume();
   state->running = false;
+  world_.userCodeDepth_ -= 1;
   if (state->handle.done()) {
     finish(*state);
   } else if (state->stopRequested) {
@@ -201,14 +273,26 @@ void RoutineScheduler::waitFor(RoutineState& parent, RoutineState& child) {
   child.waitingParents.push_back(parent.self);
 }
 
-bool RoutineScheduler::ready(const Waiter& waiter) const {
+bool RoutineScheduler::conditionHolds(const Waiter& waiter) {
+  try {
+    return waiter.predicate();
+  } catch (const std::exception& e) {
+    reportException(waiter.state.get(), "the waitUntil condition of routine", e.what());
+  } catch (...) {
+    reportException(waiter.state.get(), "the waitUntil condition of routine", "unknown exception");
+  }
+  stop(*waiter.state);
+  return false;
+}
+
+bool RoutineScheduler::ready(const Waiter& waiter) {
   const TimeState& time = world_.time();
   if (waiter.kind == WaitKind::Nested) return true;
   if (waiter.frame >= time.frameCount) return false;  // never in the frame of the wait
   switch (waiter.kind) {
     case WaitKind::GameSeconds: return time.gameTime >= waiter.deadline;
     case WaitKind::RealSeconds: return time.realTime >= waiter.deadline;
-    case WaitKind::Condition: return !waiter.predicate || waiter.predicate();
+    case WaitKind::Condition: return !waiter.predicate || conditionHolds(waiter);
     default: return true;
   }
 }
@@ -221,10 +305,10 @@ void RoutineScheduler::resumeRoutinePhase() {
   kept.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     Waiter waiter = std::move(routinePhase_[i]);
-    if (waiter.state->finished) continue;
+    if (waiter.state->finished || finishIfOrphaned(*waiter.state)) continue;
     if (ready(waiter)) {
       resume(waiter.state);
-    } else {
+    } else if (!waiter.state->finished) {  // a condition that threw has finished its routine
       kept.push_back(std::move(waiter));
     }
   }

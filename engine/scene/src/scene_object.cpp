@@ -12,6 +12,13 @@ SceneObject::SceneObject(World& world, std::string name, Scene* scene) : world_(
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string previous = std::move(tag_);
+  tag_ = std::move(tag);
+  world_->onTagChanged(*this, previous);
+}
+
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
@@ -34,7 +41,10 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
   }
   std::unique_ptr<Object> made = type.create();
   auto* raw = dynamic_cast<Component*>(made.get());
-  if (!raw) return nullptr;
+  if (!raw) {
+    log::error("Cannot add a component of type '" + type.name + "': its factory made something else");
+    return nullptr;
+  }
   made.release();
   attach(std::unique_ptr<Component>(raw), type);
   return raw;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
@@ -10,16 +11,23 @@
 namespace engine {
 namespace {
 
-World*& currentWorld() {
-  static World* world = nullptr;
-  return world;
+// Every live world in construction order; the current one is the last. Worlds leave it when destroyed, so
+// destroying them in any order never makes a dead one current.
+std::vector<World*>& liveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
 }
+// The last of liveWorlds(), kept apart: Time and the find helpers read it on every call.
+World* g_currentWorld = nullptr;
 
 enum ListSlot { kUpdateSlot = 0, kAfterUpdateSlot = 1, kPhysicsSlot = 2 };
 
-// Hooks run user code: an exception is logged and the frame goes on, as the runtime does.
-template <class F>
-void guarded(const Component& component, const char* hook, F&& call) {
+// Hooks run user code: an exception is logged and the frame goes on. kMarkUserCode: the hook may run outside the
+// frame (activation, destruction), so it marks user code running; the frame's own walks are inside tick's mark.
+template <bool kMarkUserCode = true, class F>
+void guarded(World& world, const Component& component, const char* hook, F&& call) {
+  std::conditional_t<kMarkUserCode, World::UserCodeScope, World&> scope(world);
+  (void)scope;
   try {
     call();
   } catch (const std::exception& e) {
@@ -38,8 +46,8 @@ void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 World::World(WorldSettings settings) : settings_(settings), scheduler_(std::make_unique<RoutineScheduler>(*this)) {
   time_.fixedStep = settings.fixedStep;
   time_.maximumFrameTime = settings.maximumFrameTime;
-  previous_ = currentWorld();
-  currentWorld() = this;
+  liveWorlds().push_back(this);
+  g_currentWorld = this;
 
   auto keep = std::make_unique<Scene>();
   keep->name = "KeepAlive";
@@ -56,9 +64,19 @@ World::World(WorldSettings settings) : settings_(settings), scheduler_(std::make
 
 World::~World() {
   // Tear down like a quit: every live object gets its disable and destroy hooks.
+  destroyBatch_ += 1;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     SceneObject* object = objects_[i].get();
     if (object && object->alive() && !object->transform().parent()) destroyObjectTree(*object);
+  }
+  destroyBatch_ -= 1;
+  parentsToCompact_.clear();
+  // Services go after the objects whose disable hooks still talk to them, newest first.
+  while (!ownedServices_.empty()) {
+    std::unique_ptr<FrameService> service = std::move(ownedServices_.back().service);
+    ownedServices_.pop_back();
+    removeService(service.get());
+    service.reset();
   }
   scheduler_->clear();
   pendingStarts_.clear();
@@ -68,23 +86,34 @@ World::~World() {
   graveyardComponents_.clear();
   graveyardObjects_.clear();
   objects_.clear();
-  if (currentWorld() == this) currentWorld() = previous_;
+  std::erase(liveWorlds(), this);
+  g_currentWorld = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
-World* World::current() { return currentWorld(); }
+World* World::current() { return g_currentWorld; }
 
 World& World::require() {
-  if (!currentWorld()) throw std::logic_error("No world exists");
-  return *currentWorld();
+  World* world = current();
+  if (!world) throw std::logic_error("No world exists");
+  return *world;
 }
 
-void World::addService(FrameService* service) { services_.push_back(service); }
+void World::addService(FrameService* service) {
+  if (std::find(services_.begin(), services_.end(), service) == services_.end()) services_.push_back(service);
+}
+
+void World::adoptService(const std::type_info& type, std::unique_ptr<FrameService> service) {
+  // A service may have added itself to the frame phases while it was made.
+  addService(service.get());
+  ownedServices_.push_back(OwnedService{std::type_index(type), std::move(service)});
+}
 void World::removeService(FrameService* service) { std::erase(services_, service); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Frame loop
 
 void World::tick(double realFrameSeconds) {
+  UserCodeScope scope(*this);
   // 0: scene load requested during the previous frame.
   performPendingLoad();
 
@@ -154,7 +183,7 @@ void World::walk(HookList& list, int slot, void (Component::*hook)()) {
     for (std::size_t i = 0; i < bucket.size(); ++i) {
       Component* c = bucket[i];
       if (!c || c->joinOrder_ >= limit || !c->activeAndEnabled_ || !c->started_) continue;
-      guarded(*c, name, [&] { (c->*hook)(); });
+      guarded<false>(*this, *c, name, [&] { (c->*hook)(); });
     }
   }
   list.walking -= 1;
@@ -215,23 +244,33 @@ void World::queueStart(Component& c) {
     return;
   }
   c.startQueued_ = true;
-  pendingStarts_.push_back(&c);
+  pendingStarts_.emplace_back(&c);
 }
 
 void World::runPendingStarts() {
   // Starts may create objects whose starts join this same dispatch point.
-  for (int round = 0; !pendingStarts_.empty() && round < 1000; ++round) {
-    std::vector<Component*> batch;
+  constexpr int kMaximumRounds = 1000;
+  int round = 0;
+  for (; !pendingStarts_.empty() && round < kMaximumRounds; ++round) {
+    std::vector<Ref<Component>> batch;
     batch.swap(pendingStarts_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      return a->typeInfo().hookOrder < b->typeInfo().hookOrder;
+    // Destroyed components stay in the queue as dead handles (leaving it would cost a search per destroy).
+    std::erase_if(batch, [](const Ref<Component>& c) { return !c.alive(); });
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      return a.get()->typeInfo().hookOrder < b.get()->typeInfo().hookOrder;
     });
-    for (Component* c : batch) {
+    for (const Ref<Component>& ref : batch) {
+      Component* c = ref.get();
+      if (!c) continue;
       c->startQueued_ = false;
       if (c->destroying_ || c->started_ || !c->activeAndEnabled_) continue;
       c->started_ = true;
-      guarded(*c, "onStart", [&] { c->onStart(); });
+      guarded<false>(*this, *c, "onStart", [&] { c->onStart(); });
     }
+  }
+  if (!pendingStarts_.empty()) {
+    log::error("onStart hooks kept starting new objects for " + std::to_string(kMaximumRounds) + " rounds; " +
+               std::to_string(pendingStarts_.size()) + " starts wait for the next dispatch point");
   }
 }
 
@@ -248,6 +287,7 @@ SceneObject& World::createObjectInScene(Scene& scene, std::string name, bool act
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), &scene));
   SceneObject& o = *object;
   o.active_ = active;
+  o.slot_ = objects_.size();
   objects_.push_back(std::move(object));
   auto transform = std::make_unique<Transform>();
   o.transform_ = transform.get();
@@ -259,7 +299,59 @@ SceneObject& World::createObjectInScene(Scene& scene, std::string name, bool act
 }
 
 void World::onComponentAdded(Component& c) {
+  indexComponent(c);
   if (c.owner_->activeInHierarchy_) createAndEnable(c);
+}
+
+void World::indexComponent(Component& c) {
+  if (c.indexed_) return;
+  const TypeInfo* type = &c.typeInfo();
+  auto [it, added] = bucketOfType_.emplace(type, typeBuckets_.size());
+  if (added) typeBuckets_.push_back(TypeBucket{type, {}});
+  auto& members = typeBuckets_[it->second].members;
+  c.typeBucket_ = static_cast<std::uint32_t>(it->second);
+  c.typeSlot_ = static_cast<std::uint32_t>(members.size());
+  c.indexed_ = true;
+  members.push_back(&c);
+}
+
+void World::unindexComponent(Component& c) {
+  if (!c.indexed_) return;
+  c.indexed_ = false;
+  auto& members = typeBuckets_[c.typeBucket_].members;
+  const std::size_t slot = c.typeSlot_;
+  if (slot >= members.size() || members[slot] != &c) return;
+  members[slot] = members.back();
+  members[slot]->typeSlot_ = static_cast<std::uint32_t>(slot);
+  members.pop_back();
+}
+
+bool World::before(const Component& a, const Component& b) {
+  const std::uint64_t oa = a.owner_->instanceId();
+  const std::uint64_t ob = b.owner_->instanceId();
+  return oa != ob ? oa < ob : a.instanceId() < b.instanceId();
+}
+
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}
+
+void World::indexTag(SceneObject& o) {
+  if (o.tag_ != kUntagged) tagIndex_[o.tag_].emplace(o.instanceId(), &o);
+}
+
+void World::unindexTag(SceneObject& o, const std::string& tag) {
+  if (tag == kUntagged) return;
+  auto it = tagIndex_.find(tag);
+  if (it == tagIndex_.end()) return;
+  it->second.erase(o.instanceId());
+  if (it->second.empty()) tagIndex_.erase(it);
+}
+
+void World::onTagChanged(SceneObject& o, const std::string& previous) {
+  if (!o.alive()) return;
+  unindexTag(o, previous);
+  indexTag(o);
 }
 
 void World::createAndEnable(Component& c) {
@@ -267,7 +359,7 @@ void World::createAndEnable(Component& c) {
   if (!c.created_) {
     c.created_ = true;
     joinHookLists(c);
-    guarded(c, "onCreate", [&] { c.onCreate(); });
+    guarded(*this, c, "onCreate", [&] { c.onCreate(); });
   }
   if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroying_) setActiveAndEnabled(c, true);
 }
@@ -277,9 +369,9 @@ void World::setActiveAndEnabled(Component& c, bool value) {
   c.activeAndEnabled_ = value;
   if (value) {
     queueStart(c);
-    guarded(c, "onEnable", [&] { c.onEnable(); });
+    guarded(*this, c, "onEnable", [&] { c.onEnable(); });
   } else {
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guarded(*this, c, "onDisable", [&] { c.onDisable(); });
   }
 }
 
@@ -372,15 +464,43 @@ void World::destroy(Object* target, float delaySeconds) {
 }
 
 void World::flushDestroys() {
-  for (int round = 0; !pendingDestroys_.empty() && round < 100; ++round) {
+  if (pendingDestroys_.empty()) return;
+  // onDestroy hooks may destroy more; those are carried out in the same flush, round by round.
+  constexpr int kMaximumRounds = 100;
+  destroyBatch_ += 1;
+  int round = 0;
+  bool dueLeft = false;
+  for (; !pendingDestroys_.empty(); ++round) {
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& p : pendingDestroys_) (p.dueTime <= time_.gameTime ? due : later).push_back(std::move(p));
+    if (due.empty()) {
+      pendingDestroys_ = std::move(later);
+      break;
+    }
+    if (round == kMaximumRounds) {
+      pendingDestroys_ = std::move(due);
+      pendingDestroys_.insert(pendingDestroys_.end(), std::make_move_iterator(later.begin()),
+                              std::make_move_iterator(later.end()));
+      dueLeft = true;
+      break;
+    }
     pendingDestroys_ = std::move(later);
-    if (due.empty()) return;
     for (auto& p : due) {
       if (p.life->alive) destroyNow(p.target);
     }
+  }
+  destroyBatch_ -= 1;
+  if (destroyBatch_ == 0) {
+    for (Transform* parent : parentsToCompact_) {
+      destructionWork_ += parent->children_.size();
+      std::erase_if(parent->children_, [](Transform* child) { return !child->alive(); });
+    }
+    parentsToCompact_.clear();
+  }
+  if (dueLeft) {
+    log::error("onDestroy hooks kept destroying more objects for " + std::to_string(kMaximumRounds) +
+               " rounds; the rest is destroyed at the next destroy point");
   }
 }
 
@@ -405,12 +525,13 @@ void World::destroyComponent(Component& c, bool detach) {
   c.destroying_ = true;
   if (c.activeAndEnabled_) {
     c.activeAndEnabled_ = false;
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guarded(*this, c, "onDisable", [&] { c.onDisable(); });
   }
-  if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  if (c.created_) guarded(*this, c, "onDestroy", [&] { c.onDestroy(); });
   c.stopAllRoutines();
+  c.stopRoutinesHostedElsewhere();
   leaveHookLists(c);
-  if (c.startQueued_) std::erase(pendingStarts_, &c);
+  unindexComponent(c);
   c.markDestroyed();
   if (detach) {
     auto& list = c.owner_->components_;
@@ -433,29 +554,50 @@ void World::destroyObjectTree(SceneObject& root) {
     // By index: onDisable and onDestroy may add components to the dying object; they are destroyed with it.
     for (std::size_t i = 0; i < o->components_.size(); ++i) destroyComponent(*o->components_[i], false);
   }
-  if (Transform* parent = root.transform().parent()) std::erase(parent->children_, &root.transform());
-  root.transform().parent_ = nullptr;
+  detachFromParent(root);
   for (SceneObject* o : subtree) {
     o->activeInHierarchy_ = false;
+    unindexTag(*o, o->tag_);
     o->markDestroyed();
   }
   // Memory is released at the end of the frame, so code still running inside a hook of a destroyed object
-  // (destroyNow on its own object) never touches freed memory.
-  for (auto& slot : objects_) {
-    if (slot && slot->destroyQueued_ && !slot->alive()) {
-      graveyardObjects_.push_back(std::move(slot));
+  // (destroyNow on its own object) never touches freed memory. Each object knows its slot: no search.
+  for (SceneObject* o : subtree) {
+    destructionWork_ += 1;
+    const std::size_t slot = o->slot_;
+    if (slot < objects_.size() && objects_[slot].get() == o) {
+      graveyardObjects_.push_back(std::move(objects_[slot]));
       nullObjects_ += 1;
     }
   }
 }
 
+void World::detachFromParent(SceneObject& root) {
+  Transform* parent = root.transform().parent();
+  if (!parent) return;
+  root.transform().parent_ = nullptr;
+  if (destroyBatch_ > 0 && parent->alive()) {
+    // In a batch, the parent's list is compacted once after it, so destroying many siblings stays linear.
+    parentsToCompact_.insert(parent);
+    return;
+  }
+  destructionWork_ += parent->children_.size();
+  std::erase(parent->children_, &root.transform());
+}
+
+void World::compactObjects() {
+  destructionWork_ += objects_.size();
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  nullObjects_ = 0;
+}
+
 void World::releaseDestroyed() {
   graveyardComponents_.clear();
   graveyardObjects_.clear();
-  if (nullObjects_ > 0) {
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
-    nullObjects_ = 0;
-  }
+  // Compacting costs every object, so it waits until a quarter of the slots are empty: spread over the destroys
+  // that emptied them, each pays a constant share.
+  if (nullObjects_ > 0 && nullObjects_ * 4 >= objects_.size()) compactObjects();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -475,6 +617,7 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
   const auto build = [&](auto& self, const SceneObject& from, Transform* parent) -> SceneObject& {
     SceneObject& to = createObjectInScene(*scene, from.name(), false);
     to.tag_ = from.tag_;
+    indexTag(to);
     to.layer_ = from.layer_;
     map.add(&from, &to);
     map.add(from.transform_, to.transform_);
@@ -497,6 +640,11 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
       }
       std::unique_ptr<Object> made = type.create();
       auto* c = dynamic_cast<Component*>(made.get());
+      if (!c) {
+        log::error("Cannot clone component '" + type.name + "' of '" + from.name() +
+                   "': its factory made something that is not a component");
+        continue;
+      }
       made.release();
       c->enabled_ = component->enabled_;
       to.attach(std::unique_ptr<Component>(c), type);
@@ -557,15 +705,6 @@ bool World::isSearchable(const SceneObject& object, bool includeInactive) const 
   return includeInactive || object.activeInHierarchy_;
 }
 
-std::vector<SceneObject*> World::objectsInOrder() const {
-  std::vector<SceneObject*> result;
-  result.reserve(objects_.size());
-  for (const auto& o : objects_) {
-    if (o && o->alive()) result.push_back(o.get());
-  }
-  return result;
-}
-
 std::size_t World::objectCount() const { return objects_.size() - nullObjects_; }
 
 SceneObject* World::find(std::string_view name) const {
@@ -585,8 +724,16 @@ SceneObject* World::find(std::string_view name) const {
 
 SceneObject* World::findWithTag(std::string_view tag) const {
   if (tag.empty()) throw std::invalid_argument("Tag must not be empty");
-  for (const auto& o : objects_) {
-    if (o && isSearchable(*o, false) && o->tag_ == tag) return o.get();
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o && isSearchable(*o, false) && o->tag_ == tag) return o.get();
+    }
+    return nullptr;
+  }
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end()) return nullptr;
+  for (const auto& [id, o] : it->second) {
+    if (isSearchable(*o, false)) return o;
   }
   return nullptr;
 }
@@ -594,8 +741,16 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   if (tag.empty()) throw std::invalid_argument("Tag must not be empty");
   std::vector<SceneObject*> found;
-  for (const auto& o : objects_) {
-    if (o && isSearchable(*o, false) && o->tag_ == tag) found.push_back(o.get());
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (o && isSearchable(*o, false) && o->tag_ == tag) found.push_back(o.get());
+    }
+    return found;
+  }
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end()) return found;
+  for (const auto& [id, o] : it->second) {
+    if (isSearchable(*o, false)) found.push_back(o);
   }
   return found;
 }
@@ -672,12 +827,20 @@ bool World::loadSceneNow(int buildIndex) {
                " couldn't be loaded because it is not in the build list");
     return false;
   }
+  if (runningUserCode() || buildingScene_) {
+    // Unloading now would free the hook or routine that asked, while it still runs.
+    log::error("loadSceneNow(" + std::to_string(buildIndex) +
+               ") was called while the frame or a hook runs; the scene is loaded at the start of the next frame");
+    loadScene(buildIndex);
+    return true;
+  }
   unloadScenes();
   return buildScene(buildIndex);
 }
 
 void World::unloadScenes() {
   for (FrameService* s : services_) s->beforeSceneUnload();
+  destructionWork_ += objects_.size();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     SceneObject* o = objects_[i].get();
     if (!o || !o->alive() || o->transform().parent()) continue;

@@ -52,13 +52,10 @@ class AnimWorld : public ::testing::Test {
  public:
   AnimWorld() : world(settings()) {
     world.createEmptyScene("Test");
-    world.addService(&engine::anim::AnimationService::instance());
+    world.service<engine::anim::AnimationService>();
     world.tick(kFrame);
   }
-  ~AnimWorld() override {
-    world.removeService(&engine::anim::AnimationService::instance());
-    engine::Assets::unloadAll();
-  }
+  ~AnimWorld() override { engine::Assets::unloadAll(); }
   static engine::WorldSettings settings() {
     engine::WorldSettings s;
     s.firstFrameTime = kFrame;

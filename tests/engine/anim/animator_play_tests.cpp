@@ -298,9 +298,9 @@ TEST_F(AnimWorld, ADisabledAnimatorLeavesItsRigAloneAndResumesWhereItWas) {
   Animator& animator = animate(rig);
   animator.play("Walk");
   runFrames(10);
-  const std::size_t active = engine::anim::AnimationService::instance().animatorCount();
+  const std::size_t active = world.service<engine::anim::AnimationService>().animatorCount();
   animator.setEnabled(false);
-  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), active - 1);
+  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), active - 1);
   const animtest::RigPose held = poseOf(rig);
   runFrames(10);
   EXPECT_EQ(held.rotations, poseOf(rig).rotations);
@@ -317,11 +317,11 @@ TEST_F(AnimWorld, DestroyingAnAnimatorOrPartOfItsRigIsSafe) {
   Animator& survivor = animate(second);
   survivor.play("Run");
   runFrames(2);
-  const std::size_t before = engine::anim::AnimationService::instance().animatorCount();
+  const std::size_t before = world.service<engine::anim::AnimationService>().animatorCount();
   world.destroy(&first);
   world.destroy(&bone(second, "LegL").sceneObject());
   runFrames(5);  // the survivor poses its remaining bones; the service no longer holds the first
-  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), before - 1);
+  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), before - 1);
   EXPECT_EQ(survivor.currentStateName(), "Run");
   EXPECT_GT(angleFromRest(second, "LegR"), 0.0f);
 }
@@ -348,11 +348,11 @@ TEST_F(AnimWorld, AnimatorsLeavingInAnyOrderLeaveTheOthersPosed) {
     animators.push_back(&animate(*rigs.back()));
     animators.back()->play("Walk");
   }
-  const std::size_t all = engine::anim::AnimationService::instance().animatorCount();
+  const std::size_t all = world.service<engine::anim::AnimationService>().animatorCount();
   for (int i : {0, 3, 7, 4, 5}) animators[static_cast<std::size_t>(i)]->setEnabled(false);
   world.destroy(rigs[1]);
   runFrames(3);
-  EXPECT_EQ(engine::anim::AnimationService::instance().animatorCount(), all - 6);
+  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), all - 6);
   for (int i : {2, 6}) EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->normalizedTime(), 3.0f * kFrame, 1e-5f);
   animators[4]->setEnabled(true);
   runFrames(2);

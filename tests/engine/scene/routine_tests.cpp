@@ -435,7 +435,8 @@ TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
   RoutineHandle bad = host().startRoutine(throwing("Bad"));
   RoutineHandle good = host().startRoutine(stepping("Good", 3, nextFrame));
   runFrames(4);
-  EXPECT_EQ(capture.count("Exception in routine: boom"), 1);
+  EXPECT_EQ(capture.countContaining("Exception in routine of 'Host'"), 1);
+  EXPECT_EQ(capture.countContaining("boom"), 1);
   EXPECT_TRUE(bad.done());
   EXPECT_EQ(journal.frameOf("Good.end"), 3);
   EXPECT_EQ(journal.count("update"), 4);

@@ -13,6 +13,7 @@
 #include "engine/math/random.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/core/StorageManager.hpp"
 
@@ -30,35 +31,21 @@ class BossTest : public ::testing::Test {
  protected:
   BossTest() {
     engine::log::setConsoleEnabled(false);
-    engine::Application::reset();
+    ResetGameStatics();
     Preferences::install(nullptr);
     Preferences::deleteAll();
     engine::random::seed(4321);
-    clearGameEvents();
-    world.addService(&engine::anim::AnimationService::instance());
+    world.service<engine::anim::AnimationService>();
     GameManager::OnLevelFailed.add(this, [this] { ++failures; });
     GameManager::OnLevelComplete.add(this, [this] { ++completions; });
   }
-  ~BossTest() override {
-    world.removeService(&engine::anim::AnimationService::instance());
-    clearGameEvents();
-    engine::Application::reset();
-  }
+  ~BossTest() override { ResetGameStatics(); }
 
   // The authored arena is complete, so a fight that logs an error has gone wrong somewhere.
   void TearDown() override {
     for (const auto& message : logs.messages()) {
       EXPECT_NE(message.level, engine::log::Level::Error) << message.text;
     }
-  }
-
-  static void clearGameEvents() {
-    GameManager::OnGameStateChange.clear();
-    GameManager::OnLevelLoaded.clear();
-    GameManager::OnLevelComplete.clear();
-    GameManager::OnLevelFailed.clear();
-    GameManager::OnLevelStarted.clear();
-    StorageManager::OnMoneyAmountChanged.clear();
   }
 
   // Loads the scene and runs its first frame (the "before the first frame" hooks).
@@ -132,7 +119,7 @@ class BossTest : public ::testing::Test {
   static float storedFloat(std::string_view key) { return Preferences::getFloat(key, -999.0f); }
 
   engine::World world{steadyFrames()};
-  engine::PhysicsService physics{world};
+  engine::PhysicsService& physics{world.service<engine::PhysicsService>()};
   engine::log::LogCapture logs;
   std::optional<ArenaBuilder> builder;
   int failures = 0;

@@ -8,6 +8,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/scene/world.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/PointerSource.hpp"
 #include "game/core/StorageManager.hpp"
 
@@ -19,25 +20,14 @@ class SpineTest : public ::testing::Test {
  protected:
   SpineTest() {
     engine::log::setConsoleEnabled(false);
-    engine::Application::reset();
+    ResetGameStatics();
     engine::Preferences::install(nullptr);
     engine::Preferences::deleteAll();
-    clearGameEvents();
     world.createEmptyScene("Test");
   }
   ~SpineTest() override {
-    clearGameEvents();
     PointerSource::install(nullptr);
-    engine::Application::reset();
-  }
-
-  static void clearGameEvents() {
-    GameManager::OnGameStateChange.clear();
-    GameManager::OnLevelLoaded.clear();
-    GameManager::OnLevelComplete.clear();
-    GameManager::OnLevelFailed.clear();
-    GameManager::OnLevelStarted.clear();
-    StorageManager::OnMoneyAmountChanged.clear();
+    ResetGameStatics();
   }
 
   void runFrames(int count, double seconds = kFrame) {

@@ -31,6 +31,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/PointerSource.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
@@ -60,7 +61,7 @@ class CreatureTest : public ::testing::Test {
  protected:
   explicit CreatureTest(float frameTime = kFrame) : world(steadyFrames(frameTime)), frameTime_(frameTime) {
     engine::log::setConsoleEnabled(false);
-    engine::Application::reset();
+    ResetGameStatics();
     engine::Preferences::install(nullptr);
     engine::Preferences::deleteAll();
     engine::random::seed(1234);
@@ -71,7 +72,7 @@ class CreatureTest : public ::testing::Test {
   }
   ~CreatureTest() override {
     PointerSource::install(nullptr);
-    engine::Application::reset();
+    ResetGameStatics();
   }
   // A well-built creature runs without a single error: a missing reference or a bad set-up shows up here.
   void TearDown() override {

@@ -47,9 +47,9 @@ class CrowdTest : public ::testing::Test {
     Preferences::deleteAll();
     engine::random::seed(1234);
     world.createEmptyScene("Town");
-    world.addService(&engine::anim::AnimationService::instance());
+    world.service<engine::anim::AnimationService>();
   }
-  ~CrowdTest() override { world.removeService(&engine::anim::AnimationService::instance()); }
+  ~CrowdTest() override = default;
 
   void runFrames(int count) {
     for (int i = 0; i < count; ++i) world.tick(kFrame);
@@ -130,7 +130,7 @@ class CrowdTest : public ::testing::Test {
   }
 
   engine::World world{steadyFrames()};
-  engine::NavigationService navigation{world};
+  engine::NavigationService& navigation{world.service<engine::NavigationService>()};
   engine::log::LogCapture logs;
 };
 

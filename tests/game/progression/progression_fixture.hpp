@@ -22,6 +22,7 @@
 #include "engine/ui/text.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/creature/PlayerController.hpp"
 #include "game/crowd/LootScript.hpp"
 #include "game/progression/ScoreManager.hpp"
@@ -42,25 +43,13 @@ class ProgressionTest : public ::testing::Test {
  protected:
   ProgressionTest() : world(steadyFrames()) {
     engine::log::setConsoleEnabled(false);
-    engine::Application::reset();
+    ResetGameStatics();
     engine::Preferences::install(nullptr);
     engine::Preferences::deleteAll();
-    clearGameEvents();
     world.createEmptyScene("Test");
     GameManager::OnLevelStarted.add(this, [this] { ++levelStarts; });
   }
-  ~ProgressionTest() override {
-    clearGameEvents();
-    engine::Application::reset();
-  }
-
-  static void clearGameEvents() {
-    GameManager::OnGameStateChange.clear();
-    GameManager::OnLevelLoaded.clear();
-    GameManager::OnLevelComplete.clear();
-    GameManager::OnLevelFailed.clear();
-    GameManager::OnLevelStarted.clear();
-  }
+  ~ProgressionTest() override { ResetGameStatics(); }
 
   void runFrames(int count = 1) {
     for (int i = 0; i < count; ++i) world.tick(kFrame);

@@ -265,7 +265,7 @@ class PhysicsControllersTest : public ControllersTest {
     SceneObject& ground = object("Ground", Vec3(0.0f, -0.5f, 0.0f));
     ground.addComponent<engine::BoxCollider>().size = Vec3(400.0f, 1.0f, 400.0f);
   }
-  engine::PhysicsService physics{world};
+  engine::PhysicsService& physics = world.service<engine::PhysicsService>();
 };
 
 TEST_F(PhysicsControllersTest, SimplyControlsReusesItsControllerAndJumpsOnlyFromTheGround) {

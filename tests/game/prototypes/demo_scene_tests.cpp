@@ -46,7 +46,7 @@ class DemoScene : public ::testing::Test {
   }
 
   engine::World world;
-  engine::PhysicsService physics{world};
+  engine::PhysicsService& physics = world.service<engine::PhysicsService>();
   engine::log::LogCapture log;
 };
 

@@ -182,7 +182,7 @@ TEST_F(MoveWithMouseTest, TheDepthFollowsTheObjectUnlessOverriddenAndInstantMove
 }
 
 TEST_F(MoveWithMouseTest, TheDepthRayHitsOnlyTheTargetsLayer) {
-  PhysicsService physics(world);
+  world.service<PhysicsService>();  // the depth ray needs the world's physics
   const auto wall = [&](const char* name, float z, int layer) -> SceneObject& {
     SceneObject& object = world.createObject(name);
     object.transform().setPosition(Vec3(0.0f, 0.0f, z));

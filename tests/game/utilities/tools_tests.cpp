@@ -160,7 +160,7 @@ class GravityTest : public ToolsTest {
     return body;
   }
   void seconds(float s) { frames(static_cast<int>(s / 0.02f + 0.5f), 0.02f); }
-  engine::PhysicsService physics{world};
+  engine::PhysicsService& physics = world.service<engine::PhysicsService>();
 };
 
 TEST_F(GravityTest, FloatingBalancesGravityForMassOneOnlyAndAFactorPushesUp) {

@@ -13,11 +13,6 @@
 namespace engine {
 namespace {
 
-std::unordered_map<const World*, NavigationService*>& services() {
-  static std::unordered_map<const World*, NavigationService*> map;
-  return map;
-}
-
 bool sameParams(const nav::NavAgentParams& a, const nav::NavAgentParams& b) {
   return a.speed == b.speed && a.angularSpeed == b.angularSpeed && a.acceleration == b.acceleration &&
          a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking && a.radius == b.radius &&
@@ -28,7 +23,6 @@ bool sameParams(const nav::NavAgentParams& a, const nav::NavAgentParams& b) {
 
 NavigationService::NavigationService(World& world, const nav::NavCrowdSettings& settings)
     : world_(world), settings_(settings) {
-  if (!services().emplace(&world, this).second) throw std::logic_error("A NavigationService already runs this world");
   nav_components_detail::registerTypes();
   world.addService(this);
   // Surfaces and agents enabled before the service existed.
@@ -49,13 +43,9 @@ NavigationService::~NavigationService() {
     }
   }
   world_.removeService(this);
-  services().erase(&world_);
 }
 
-NavigationService* NavigationService::of(const World& world) {
-  auto it = services().find(&world);
-  return it == services().end() ? nullptr : it->second;
-}
+NavigationService* NavigationService::of(const World& world) { return world.findService<NavigationService>(); }
 
 NavigationService* NavigationService::current() {
   World* world = World::current();

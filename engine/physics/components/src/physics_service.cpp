@@ -24,15 +24,6 @@ namespace engine {
 
 using physics_components_detail::BodyPlan;
 
-namespace {
-
-std::unordered_map<const World*, PhysicsService*>& services() {
-  static std::unordered_map<const World*, PhysicsService*> map;
-  return map;
-}
-
-}  // namespace
-
 struct PhysicsService::Impl {
   struct BodyRecord {
     Ref<SceneObject> object;
@@ -305,8 +296,6 @@ struct PhysicsService::Impl {
 };
 
 PhysicsService::PhysicsService(World& world) : impl_(std::make_unique<Impl>(world)) {
-  auto [it, inserted] = services().emplace(&world, this);
-  if (!inserted) throw std::logic_error("A PhysicsService already runs this world");
   physics_components_detail::registerTypes();
   world.addService(this);
   // Components enabled before the service existed.
@@ -321,15 +310,9 @@ PhysicsService::PhysicsService(World& world) : impl_(std::make_unique<Impl>(worl
   }
 }
 
-PhysicsService::~PhysicsService() {
-  impl_->world.removeService(this);
-  services().erase(&impl_->world);
-}
+PhysicsService::~PhysicsService() { impl_->world.removeService(this); }
 
-PhysicsService* PhysicsService::of(const World& world) {
-  auto it = services().find(&world);
-  return it == services().end() ? nullptr : it->second;
-}
+PhysicsService* PhysicsService::of(const World& world) { return world.findService<PhysicsService>(); }
 
 PhysicsService* PhysicsService::current() {
   World* world = World::current();

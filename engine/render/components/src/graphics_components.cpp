@@ -7,16 +7,26 @@
 
 namespace engine {
 
-void Camera::onEnable() { GraphicsService::instance().add(this); }
-void Camera::onDisable() { GraphicsService::instance().remove(this); }
-void MeshRenderer::onEnable() { GraphicsService::instance().add(this); }
-void MeshRenderer::onDisable() { GraphicsService::instance().remove(this); }
-void LineRenderer::onEnable() { GraphicsService::instance().add(this); }
-void LineRenderer::onDisable() { GraphicsService::instance().remove(this); }
-void SpriteRenderer::onEnable() { GraphicsService::instance().add(this); }
-void SpriteRenderer::onDisable() { GraphicsService::instance().remove(this); }
-void Light::onEnable() { GraphicsService::instance().add(this); }
-void Light::onDisable() { GraphicsService::instance().remove(this); }
+void Camera::onEnable() { world().service<GraphicsService>().add(this); }
+void Camera::onDisable() {
+  if (GraphicsService* service = GraphicsService::of(world())) service->remove(this);
+}
+void MeshRenderer::onEnable() { world().service<GraphicsService>().add(this); }
+void MeshRenderer::onDisable() {
+  if (GraphicsService* service = GraphicsService::of(world())) service->remove(this);
+}
+void LineRenderer::onEnable() { world().service<GraphicsService>().add(this); }
+void LineRenderer::onDisable() {
+  if (GraphicsService* service = GraphicsService::of(world())) service->remove(this);
+}
+void SpriteRenderer::onEnable() { world().service<GraphicsService>().add(this); }
+void SpriteRenderer::onDisable() {
+  if (GraphicsService* service = GraphicsService::of(world())) service->remove(this);
+}
+void Light::onEnable() { world().service<GraphicsService>().add(this); }
+void Light::onDisable() {
+  if (GraphicsService* service = GraphicsService::of(world())) service->remove(this);
+}
 
 render::CameraView Camera::view() const {
   render::CameraView view;

@@ -17,11 +17,6 @@ namespace engine {
 GraphicsService::GraphicsService() = default;
 GraphicsService::~GraphicsService() = default;
 
-GraphicsService& GraphicsService::instance() {
-  static GraphicsService service;
-  return service;
-}
-
 void GraphicsService::add(Camera* c) { cameras_.add(c); }
 void GraphicsService::remove(Camera* c) { cameras_.remove(c); }
 void GraphicsService::add(MeshRenderer* r) { meshes_.add(r); }

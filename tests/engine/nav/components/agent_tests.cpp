@@ -218,7 +218,7 @@ TEST_F(NavMeshAgentTest, DestroyedAgentLeavesTheCrowdAndTheOthersKeepWalking) {
 TEST(NavigationServiceLifetime, AgentsOutlivingTheirServiceReadAsUnplacedUntilANewOneTakesThemIn) {
   World world;
   world.createEmptyScene();
-  auto service = std::make_unique<NavigationService>(world);
+  world.service<NavigationService>();
   SceneObject& ground = world.createObject("Ground");
   ground.addComponent<MeshRenderer>().shape = MeshShape{.primitive = "plane", .size = Vec3(20.0f, 0.0f, 20.0f)};
   ground.addComponent<NavMeshSource>();
@@ -226,14 +226,14 @@ TEST(NavigationServiceLifetime, AgentsOutlivingTheirServiceReadAsUnplacedUntilAN
   NavMeshAgent& a = world.createObject("Human").addComponent<NavMeshAgent>();
   ASSERT_TRUE(a.isOnNavMesh());
 
-  service.reset();
+  world.destroyService<NavigationService>();
   log::LogCapture log;
   EXPECT_FALSE(a.isOnNavMesh());
   EXPECT_FALSE(a.setDestination(Vec3(5.0f, 0.0f, 0.0f)));
   EXPECT_EQ(log.count(kDestinationError), 1);
   world.tick(1.0f / 60.0f);
 
-  NavigationService again(world);
+  world.service<NavigationService>();
   EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_TRUE(a.setDestination(Vec3(5.0f, 0.0f, 0.0f)));
 }

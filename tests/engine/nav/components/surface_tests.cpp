@@ -94,7 +94,7 @@ TEST(NavigationWithoutMesh, NearestPointMissReturnsInfinity) {
   EXPECT_FALSE(Navigation::nearestPoint(Vec3(0.0f), hit, 100.0f));
   expectMiss(hit);
 
-  NavigationService navigation(world);
+  world.service<NavigationService>();
   EXPECT_FALSE(Navigation::nearestPoint(Vec3(0.0f), hit, 100.0f));
   expectMiss(hit);
 }
@@ -216,7 +216,7 @@ TEST_F(NavMeshBakeTest, WithBakeWritingOffAStaleBakeIsRebuiltReportedAndLeftAlon
 // The surface comes first in the file: it builds before the sources after it have had their hooks.
 TEST(NavMeshSurfaceScene, SceneFileBuildsTheMeshAtLoadFromSourcesListedAnywhere) {
   World world;
-  NavigationService navigation(world);
+  NavigationService& navigation = world.service<NavigationService>();
   const char* text = R"({
     "objects": [
       {"name": "Navigation", "components": [{"type": "NavMeshSurface", "fields": {"agentRadius": 0.4}}]},

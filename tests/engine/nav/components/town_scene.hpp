@@ -75,7 +75,7 @@ class TownScene {
   }
 
   World world;
-  NavigationService navigation{world};
+  NavigationService& navigation{world.service<NavigationService>()};
 };
 
 }  // namespace engine::testing

@@ -46,7 +46,7 @@ class PhysicsScene {
   void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
 
   World world;
-  PhysicsService physics{world};
+  PhysicsService& physics{world.service<PhysicsService>()};
 };
 
 }  // namespace engine::testing

@@ -257,7 +257,7 @@ TEST(RigidbodyWithoutService, CallsReportTheMissingServiceAndReadZero) {
   EXPECT_TRUE(log.contains("this world has no PhysicsService"));
 
   // A service made later takes in what was already enabled.
-  PhysicsService physics(world);
+  PhysicsService& physics = world.service<PhysicsService>();
   EXPECT_EQ(physics.bodyCount(), 1);
 }
 

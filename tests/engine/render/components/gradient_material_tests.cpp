@@ -97,12 +97,10 @@ TEST(GraphicsScene, GradientMaterialsOfImagesAndSpritesReachTheScreen) {
   if (!*context) GTEST_SKIP() << context->error;
   auto renderer = render::Renderer::create({.msaaSamples = 0});
   ASSERT_NE(renderer, nullptr);
-  GraphicsService& service = GraphicsService::instance();
-  service.setRenderer(renderer.get(), 160, 240, context->context->framebuffer());
-
   World world;
+  GraphicsService& service = world.service<GraphicsService>();
+  service.setRenderer(renderer.get(), 160, 240, context->context->framebuffer());
   world.createEmptyScene();
-  world.addService(&service);
   SceneObject& cameraObject = world.createObject("camera");
   cameraObject.transform().setPosition(Vec3(0, 0, -5));
   cameraObject.addComponent<Camera>().clearColor = Color::black();
@@ -154,6 +152,5 @@ TEST(GraphicsScene, GradientMaterialsOfImagesAndSpritesReachTheScreen) {
   EXPECT_GT(std::abs(int(spriteLeft[0]) - int(spriteRight[0])), 150);
   EXPECT_GT(std::abs(int(spriteLeft[2]) - int(spriteRight[2])), 150);
 
-  world.removeService(&service);
   service.setRenderer(nullptr, 0, 0);
 }

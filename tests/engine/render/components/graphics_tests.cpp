@@ -16,7 +16,7 @@ using namespace engine;
 TEST(GraphicsRegistry, ComponentsAreDrawnOnlyWhileEnabledAndActive) {
   World world;
   world.createEmptyScene();
-  GraphicsService& service = GraphicsService::instance();
+  GraphicsService& service = world.service<GraphicsService>();
   const std::size_t before = service.cameraCount();
   SceneObject& object = world.createObject("camera");
   auto& camera = object.addComponent<Camera>();
@@ -51,12 +51,10 @@ TEST(GraphicsScene, CameraMeshAndUiReachTheScreen) {
   if (!*context) GTEST_SKIP() << context->error;
   auto renderer = render::Renderer::create({.msaaSamples = 0});
   ASSERT_NE(renderer, nullptr);
-  GraphicsService& service = GraphicsService::instance();
-  service.setRenderer(renderer.get(), 160, 240, context->context->framebuffer());
-
   World world;
+  GraphicsService& service = world.service<GraphicsService>();
+  service.setRenderer(renderer.get(), 160, 240, context->context->framebuffer());
   world.createEmptyScene();
-  world.addService(&service);
   SceneObject& cameraObject = world.createObject("camera");
   cameraObject.transform().setPosition(Vec3(0, 0, -5));
   cameraObject.addComponent<Camera>().clearColor = Color::black();
@@ -92,6 +90,5 @@ TEST(GraphicsScene, CameraMeshAndUiReachTheScreen) {
   const auto background = frame.at(150, 230);
   EXPECT_LT(background[0] + background[1] + background[2], 30);
 
-  world.removeService(&service);
   service.setRenderer(nullptr, 0, 0);
 }

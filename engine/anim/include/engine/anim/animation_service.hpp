@@ -2,9 +2,9 @@
 // AnimationService: the frame service that advances every active and enabled Animator once per frame, in the
 // animation phase, with the frame's game time (so the time scale applies and a paused game holds its poses).
 //
-// One per process, like the window: add it to the world the host runs
-// (world.addService(&AnimationService::instance())). Animators join it while active and enabled, in that
-// order, and leave it when disabled or destroyed.
+// One per World, owned by it (world.service<AnimationService>(), made on first use: a host makes it up front so
+// that it animates after navigation). Animators join it while active and enabled, in that order, and leave it
+// when disabled or destroyed.
 #include <cstddef>
 #include <vector>
 
@@ -17,7 +17,8 @@ class Animator;
 
 class AnimationService : public FrameService {
  public:
-  static AnimationService& instance();
+  // The service of that world, or nullptr.
+  static AnimationService* of(const World& world) { return world.findService<AnimationService>(); }
 
   void animate(float frameTime) override;
   std::size_t animatorCount() const { return animators_.size() - holes_; }

@@ -34,6 +34,8 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& sceneObject() const { return *owner_; }
+  // False only for a component never added to a scene object.
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   World& world() const;
 
@@ -86,9 +88,14 @@ class Component : public Object {
   bool started_ = false;  // onStart ran
   bool startQueued_ = false;
   bool destroying_ = false;
+  bool indexed_ = false;
+  bool hostsElsewhere_ = false;     // some of its member routines run on other hosts (kept by the scheduler)
   std::uint64_t joinOrder_ = 0;     // when it joined the hook lists; orders hooks within one hook order
   int listSlot_[3] = {-1, -1, -1};  // index in the update, after-update and physics-step lists
+  std::uint32_t typeBucket_ = 0;    // the world's bucket of its type, and its index in it
+  std::uint32_t typeSlot_ = 0;
   std::vector<std::shared_ptr<RoutineState>> routines_;
+  void stopRoutinesHostedElsewhere();
 };
 
 }  // namespace engine

@@ -19,7 +19,14 @@
 // A routine stops when its host's scene object is deactivated or destroyed, when its host is destroyed, or by
 // Component::stopRoutine / stopAllRoutines. Disabling the host component does not stop it. Stopping destroys the
 // coroutine frame (its locals are destroyed); a routine that stops itself is destroyed when it next suspends.
-// An exception escaping a routine is logged as an error and ends that routine only.
+//
+// Owner: a member routine of a runtime object (its first parameter is the object, so `b.member()` is owned by
+// b), or else its host. A routine whose owner is destroyed is finished, whatever component hosts it:
+// a.startRoutine(b.member()) ends when a or b dies. A free routine taking an object by reference as its first
+// parameter is owned by that object the same way.
+//
+// An exception escaping a routine, or a waitUntil predicate, is logged as an error naming the routine's owner
+// and ends that routine only.
 //
 // g++ 12: do not write co_await Wait{...} with a brace-initialised aggregate; use the factory functions below.
 // g++ 12 also destroys a capturing lambda temporary inside a co_await expression twice, so name the wait first:
@@ -30,6 +37,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "engine/scene/object.hpp"
 
 namespace engine {
 
@@ -41,6 +51,14 @@ class Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;
+    // The object whose member (or first by-reference argument) this routine is; null for other routines.
+    const Object* owner = nullptr;
+    std::shared_ptr<detail::Liveness> ownerLife;
+
+    promise_type() = default;
+    template <class Self, class... Rest>
+    requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    explicit promise_type(Self& self, Rest&... /*rest*/) : owner(&self), ownerLife(self.liveness()) {}
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

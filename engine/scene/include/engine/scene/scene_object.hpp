@@ -25,7 +25,7 @@ class SceneObject : public Object {
   Scene* scene() const { return scene_; }
 
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
@@ -91,6 +91,7 @@ class SceneObject : public Object {
   bool active_ = true;
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;
+  std::size_t slot_ = 0;  // index in the world's object list
 };
 
 template <class T>

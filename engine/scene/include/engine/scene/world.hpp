@@ -17,6 +17,7 @@
 // 10  deferred destroys
 // 11  services' render phase
 // 12  end-of-frame waits, then services' end-of-frame phase (preferences are written here)
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,6 +25,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.hpp"
@@ -95,7 +102,7 @@ class World {
   World& operator=(const World&) = delete;
 
   // The world the static helpers (Time, find functions, singletons) refer to: the most recently constructed
-  // one still alive.
+  // one still alive, whatever order worlds are destroyed in.
   static World* current();
   static World& require();
 
@@ -104,8 +111,46 @@ class World {
   void tick(double realFrameSeconds);
   const TimeState& time() const { return time_; }
   TimeState& mutableTime() { return time_; }
+  // Services the world does not own (the host's own, e.g. preferences). They must be removed before they die.
   void addService(FrameService* service);
   void removeService(FrameService* service);
+
+  // ---- Owned services ----
+  // The world's service of type T, made on first use (from the world, World&, if T takes one) and destroyed with
+  // the world, after its objects: physics, navigation, animation, graphics. Frame phases run services in the
+  // order they were made, so a host makes them up front in the order it wants.
+  template <class T>
+  T& service() {
+    if (T* existing = findService<T>()) return *existing;
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>) {
+      made = std::make_unique<T>(*this);
+    } else {
+      made = std::make_unique<T>();
+    }
+    T& result = *made;
+    adoptService(typeid(T), std::move(made));
+    return result;
+  }
+  // Destroys the world's service of type T now, if there is one (hosts and tests that replace a service).
+  template <class T>
+  void destroyService() {
+    for (auto it = ownedServices_.begin(); it != ownedServices_.end(); ++it) {
+      if (it->type != typeid(T)) continue;
+      std::unique_ptr<FrameService> service = std::move(it->service);
+      ownedServices_.erase(it);
+      removeService(service.get());
+      return;
+    }
+  }
+  // The world's service of type T, or nullptr when none was made.
+  template <class T>
+  T* findService() const {
+    for (const OwnedService& s : ownedServices_) {
+      if (s.type == typeid(T)) return static_cast<T*>(s.service.get());
+    }
+    return nullptr;
+  }
 
   // ---- Objects ----
   // A new active root object in the active scene (in the loading scene while a scene is being built).
@@ -148,22 +193,27 @@ class World {
   SceneObject* findWithTag(std::string_view tag) const;
   // Throws std::invalid_argument for an empty tag.
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Indexed by component type: the cost is that of the components of matching types, not of every object.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (SceneObject* o : objectsInOrder()) {
-      if (!isSearchable(*o, includeInactive)) continue;
-      if (T* t = o->getComponent<T>()) return t;
-    }
-    return nullptr;
+    T* best = nullptr;
+    forEachOfType<T>([&](Component& c, T& t) {
+      if (!isSearchable(c.sceneObject(), includeInactive)) return;
+      if (!best || before(c, *best)) best = &t;
+    });
+    return best;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> found;
-    for (SceneObject* o : objectsInOrder()) {
-      if (!isSearchable(*o, includeInactive)) continue;
-      for (T* t : o->getComponents<T>()) found.push_back(t);
-    }
-    return found;
+    std::vector<std::pair<Component*, T*>> found;
+    forEachOfType<T>([&](Component& c, T& t) {
+      if (isSearchable(c.sceneObject(), includeInactive)) found.emplace_back(&c, &t);
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return before(*a.first, *b.first); });
+    std::vector<T*> result;
+    result.reserve(found.size());
+    for (const auto& [c, t] : found) result.push_back(t);
+    return result;
   }
   std::vector<SceneObject*> rootObjects(const Scene& scene) const;
   std::size_t objectCount() const;
@@ -177,6 +227,8 @@ class World {
   std::shared_ptr<SceneLoadOperation> loadSceneInBackground(int buildIndex);
   void reloadActiveScene();
   // Builds a scene now, outside the frame loop (start-up, tests). Returns false and logs on a refused scene.
+  // Called while runtime code runs (inside tick, a hook or a routine) it would free the caller under its feet:
+  // then it logs an error and turns into loadScene (carried out at the start of the next frame), returning true.
   bool loadSceneNow(int buildIndex);
   // Makes an empty live scene active (tests that build objects in code).
   Scene& createEmptyScene(std::string name = "Untitled");
@@ -195,9 +247,23 @@ class World {
   void onParentChanged(SceneObject& object);
   void onEnabledChanged(Component& component, bool enabled);
   std::uint64_t frameCount() const { return time_.frameCount; }
+  void onTagChanged(SceneObject& object, const std::string& previous);
+  // Object slots visited by destruction, unload and the compaction after them since the world was made. Tests use
+  // it to check that destroying D objects costs work in proportion to D, not to every object.
+  std::uint64_t destructionWork() const { return destructionWork_; }
+  // True while runtime-called code (a hook, a routine, a frame) runs.
+  bool runningUserCode() const { return userCodeDepth_ > 0; }
+  struct UserCodeScope {
+    explicit UserCodeScope(World& w) : world(w) { ++world.userCodeDepth_; }
+    ~UserCodeScope() { --world.userCodeDepth_; }
+    UserCodeScope(const UserCodeScope&) = delete;
+    UserCodeScope& operator=(const UserCodeScope&) = delete;
+    World& world;
+  };
 
  private:
   friend class SceneObject;
+  friend class RoutineScheduler;
 
   template <class T>
   static T& matchingComponent(const T& original, const CloneMap& map) {
@@ -210,7 +276,30 @@ class World {
                        CloneMap& map);
 
   bool isSearchable(const SceneObject& object, bool includeInactive) const;
-  std::vector<SceneObject*> objectsInOrder() const;
+  // Creation order of components: by scene object, then by order on the object.
+  static bool before(const Component& a, const Component& b);
+  // Calls f(component, T&) for every live component whose type is or derives from T.
+  template <class T, class F>
+  void forEachOfType(F&& f) const {
+    for (const TypeBucket& bucket : typeBuckets_) {
+      if (bucket.members.empty()) continue;
+      T* probe = dynamic_cast<T*>(bucket.members.front());
+      if (!probe) continue;
+      for (Component* c : bucket.members) {
+        if (!c->alive()) continue;
+        if constexpr (std::is_base_of_v<Component, T>) {
+          f(*c, *static_cast<T*>(c));
+        } else {
+          f(*c, *dynamic_cast<T*>(c));
+        }
+      }
+    }
+  }
+  void indexComponent(Component& component);
+  void unindexComponent(Component& component);
+  void indexTag(SceneObject& object);
+  void unindexTag(SceneObject& object, const std::string& tag);
+  void adoptService(const std::type_info& type, std::unique_ptr<FrameService> service);
   SceneObject& cloneHierarchy(const SceneObject& original, CloneMap& map);
 
   // Activation.
@@ -242,6 +331,8 @@ class World {
   };
   void flushDestroys();
   void destroyObjectTree(SceneObject& object);
+  void detachFromParent(SceneObject& root);
+  void compactObjects();
   void destroyComponent(Component& component, bool detach);
   void releaseDestroyed();
 
@@ -257,6 +348,25 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null slots are compacted
   std::size_t nullObjects_ = 0;
+  std::uint64_t destructionWork_ = 0;
+  int userCodeDepth_ = 0;
+  // Components by exact type (one bucket per TypeInfo, unordered inside), for lookups by type.
+  struct TypeBucket {
+    const TypeInfo* type = nullptr;
+    std::vector<Component*> members;
+  };
+  std::vector<TypeBucket> typeBuckets_;
+  std::unordered_map<const TypeInfo*, std::size_t> bucketOfType_;
+  // Objects by tag, in creation order (instance id). "Untagged" is not indexed: it is searched by walking.
+  std::unordered_map<std::string, std::map<std::uint64_t, SceneObject*>> tagIndex_;
+  // Parents whose child lists hold children destroyed in the current batch.
+  std::unordered_set<Transform*> parentsToCompact_;
+  int destroyBatch_ = 0;
+  struct OwnedService {
+    std::type_index type;
+    std::unique_ptr<FrameService> service;
+  };
+  std::vector<OwnedService> ownedServices_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
   Scene* keepAliveScene_ = nullptr;
@@ -265,7 +375,7 @@ class World {
   std::uint64_t nextSceneHandle_ = 1;
 
   HookList updateList_, afterUpdateList_, physicsList_;
-  std::vector<Component*> pendingStarts_;
+  std::vector<Ref<Component>> pendingStarts_;
   std::uint64_t nextJoinOrder_ = 1;
   std::uint64_t walkLimit_ = 0;  // components that joined at or after this do not run in the current walk
 
@@ -278,7 +388,6 @@ class World {
   std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;
   std::string lastSceneError_;
   bool firstFrame_ = true;
-  World* previous_ = nullptr;
 };
 
 }  // namespace engine

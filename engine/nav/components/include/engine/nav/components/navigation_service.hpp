@@ -4,8 +4,8 @@
 // separation), then writes each placed agent's position and facing to its transform. At time scale 0 paths are
 // still searched but nobody moves.
 //
-// One service per World, made by whoever runs the world and alive while it runs:
-//   World world;  NavigationService navigation(world);
+// One service per World, owned by it: made by whoever runs the world and destroyed with it:
+//   World world;  NavigationService& navigation = world.service<NavigationService>();
 // It adds itself to the world's frame services and removes itself when destroyed; agents and surfaces enabled
 // before it existed are taken in. Making it also registers the module's component types for scene files.
 #include <memory>
@@ -23,6 +23,7 @@ class NavMeshSurface;
 
 class NavigationService : public FrameService {
  public:
+  // Made by World::service<NavigationService>(); a service made otherwise is not found by of().
   explicit NavigationService(World& world, const nav::NavCrowdSettings& settings = {});
   ~NavigationService() override;
   NavigationService(const NavigationService&) = delete;

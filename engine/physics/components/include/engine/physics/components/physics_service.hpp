@@ -7,8 +7,8 @@
 //   3. one solver step of the fixed step;
 //   4. dynamic bodies' poses are written to their transforms.
 //
-// One service per World, made by whoever runs the world (the host, a test) and alive while it runs:
-//   World world;  PhysicsService physics(world);
+// One service per World, owned by it: made by whoever runs the world (the host, a test) and destroyed with it:
+//   World world;  PhysicsService& physics = world.service<PhysicsService>();
 // It adds itself to the world's frame services and removes itself when destroyed; components enabled before it
 // existed are taken in. Components find it through of(world); with none they log an error when asked to act.
 // Making it also registers the module's component types for scene files.
@@ -28,6 +28,7 @@ class WheelCollider;
 
 class PhysicsService : public FrameService {
  public:
+  // Made by World::service<PhysicsService>(); a service made otherwise is not found by of().
   explicit PhysicsService(World& world);
   ~PhysicsService() override;
   PhysicsService(const PhysicsService&) = delete;

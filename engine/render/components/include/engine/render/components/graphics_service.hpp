@@ -23,8 +23,9 @@ class GraphicsService : public FrameService {
  public:
   GraphicsService();
   ~GraphicsService() override;
-  // The service the graphics components register with (one per process, like the window).
-  static GraphicsService& instance();
+  // The service of that world, or nullptr. Owned by the world (world.service<GraphicsService>(), made on first
+  // use); the graphics components register with the service of their own world.
+  static GraphicsService* of(const World& world) { return world.findService<GraphicsService>(); }
 
   // The renderer and the output it draws into; null renderer: nothing is drawn.
   void setRenderer(render::Renderer* renderer, int width, int height, unsigned framebuffer = 0);
