@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "engine/audio/synth.hpp"
 #include "engine/data/content.hpp"
@@ -15,14 +16,24 @@ bool namesWavFile(const std::string& source) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// Decoding and resampling the sound set takes tens of milliseconds, and every level is a reload of the game scene:
+// clips are made once per process and shared (their samples are immutable and reference-counted). Keyed by the
+// resolved path, so another content folder gets its own clips; a clip that failed to load is tried again.
+engine::AudioClip cachedClip(const std::string& source) {
+  static std::map<std::string, engine::AudioClip, std::less<>> cache;
+  const bool wav = namesWavFile(source);
+  const std::string key = wav ? (engine::contentDirectory() / source).string() : source;
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  engine::AudioClip clip = wav ? engine::AudioClip::loadWav(key) : engine::synthesizedClip(source);
+  if (!clip.empty()) cache.emplace(key, clip);
+  return clip;
+}
+
 }  // namespace
 
 SoundClip SoundClip::fromSource(std::string source) {
   SoundClip made;
-  if (!source.empty()) {
-    made.clip_ = namesWavFile(source) ? engine::AudioClip::loadWav(engine::contentDirectory() / source)
-                                      : engine::synthesizedClip(source);
-  }
+  if (!source.empty()) made.clip_ = cachedClip(source);
   made.source_ = std::move(source);
   return made;
 }
