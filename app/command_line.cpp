@@ -44,7 +44,9 @@ std::string usageText() {
          "      --autoplay           play by itself through the same pointer input a finger uses\n"
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
-         "      --quiet              only warnings and errors on stderr\n"
+         "      --verbose            also write information lines on stderr (by default only warnings\n"
+         "                           and errors are written)\n"
+         "      --quiet              only warnings and errors on stderr (the default; wins over --verbose)\n"
          "      --scene INDEX|NAME   start from this scene of the build list (0 start-up, 1 game)\n"
          "      --list-scenes        print the build list (index and name, one a line) and exit\n"
          "\n"
@@ -125,6 +127,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.listScenes = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown option '" + arg + "' (see --help)");
     }

@@ -23,8 +23,9 @@ struct Options {
   bool autoplay = false;
   std::optional<int> levels;
   bool bench = false;
-  bool quiet = false;
-  int startScene = 0;  // build index to start from
+  bool quiet = false;    // only warnings and errors on stderr (also the default)
+  bool verbose = false;  // information lines too
+  int startScene = 0;    // build index to start from
   bool listScenes = false;
 };
 

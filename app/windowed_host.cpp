@@ -96,7 +96,7 @@ bool pumpEvents(RenderingHost& host, InputService& input) {
       case EventType::PointerUp: input.pointerUp(e.pointerId, e.position); break;
       case EventType::KeyDown:
         if (e.key == engine::platform::Key::Escape) keepGoing = false;
-        if (e.key == engine::platform::Key::F11) host.context->setFullscreen(!host.context->fullscreen());
+        if (e.key == engine::platform::Key::F11) engine::Application::setFullscreen(!host.context->fullscreen());
         if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
         input.input().onKeyDown(e.key);
         break;
@@ -128,6 +128,7 @@ int runRendering(const Options& options, bool offscreen) {
       engine::Haptics::install(std::make_unique<engine::SdlRumbleHapticsBackend>());
     }
     input.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
+    engine::Application::setFullscreen(options.fullscreen);
     session.world().addService(&engine::GraphicsService::instance());
     installStopSignals();
 
@@ -143,6 +144,10 @@ int runRendering(const Options& options, bool offscreen) {
       last = frameStart;
       input.input().beginFrame(static_cast<float>(dt));
       const bool keepGoing = pumpEvents(host, input);
+      // The settings panel and F11 ask through the application settings; the window follows.
+      if (!offscreen && engine::Application::fullscreen() != host.context->fullscreen()) {
+        host.context->setFullscreen(engine::Application::fullscreen());
+      }
       if (autoplay) autoplay->beforeTick(session.world());
       session.world().tick(dt);
       if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));

@@ -126,6 +126,11 @@ class BossModeScript : public engine::Component {
   // Won or failed.
   bool isFightOver() const { return isBossDead || levelFailed_; }
   bool hasFightStarted() const { return fightStarted_; }
+  // Whether the progress (lvl, health, multiplier) has been read: from the first frame on.
+  bool hasReadProgress() const { return readProgress_; }
+  // The weapons of the weakest kind (damage 1 x damageMultiplier) that bring this level's boss to the winning 5 %:
+  // the power bar's full mark.
+  int weaponsNeeded() const;
 
   void onCreate() override;
   void onStart() override;
@@ -168,4 +173,9 @@ class BossModeScript : public engine::Component {
   bool countsShared_ = false;
   bool fightStarted_ = false;
   bool levelFailed_ = false;
+  bool readProgress_ = false;
+  // Weapons lying in the arena once placing has ended are kept inside the walls and still; after the result the
+  // ones never thrown are cleared away.
+  void keepWeaponsInArena();
+  engine::Routine ClearLeftovers();
 };

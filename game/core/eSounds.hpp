@@ -16,6 +16,7 @@ enum class eSounds : std::int32_t {  // NOLINT(readability-identifier-naming)
   Unlock = 7,
   LeftHit = 8,
   RightHit = 9,
+  Refuse = 10,  // a tap the game turns down (an upgrade the money cannot pay for)
 };
 
 namespace engine {
@@ -25,7 +26,7 @@ struct EnumNames;
 
 template <>
 struct engine::EnumNames<eSounds> {
-  static constexpr std::array<std::pair<eSounds, const char*>, 10> names{{
+  static constexpr std::array<std::pair<eSounds, const char*>, 11> names{{
       {eSounds::LeftStep, "LeftStep"},
       {eSounds::RightStep, "RightStep"},
       {eSounds::Money, "Money"},
@@ -36,5 +37,6 @@ struct engine::EnumNames<eSounds> {
       {eSounds::Unlock, "Unlock"},
       {eSounds::LeftHit, "LeftHit"},
       {eSounds::RightHit, "RightHit"},
+      {eSounds::Refuse, "Refuse"},
   }};
 };

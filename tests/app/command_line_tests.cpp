@@ -8,7 +8,8 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto r = parseCommandLine(
       {"--headless", "--frames",   "120",      "--fixed-dt", "0.02",         "--seed", "7",
        "--data-dir", "/tmp/x",     "--size",   "720x1280",   "--screenshot", "a.png",  "--screenshot-frame",
-       "5",          "--autoplay", "--levels", "3",          "--scene",      "1",      "--quiet"});
+       "5",          "--autoplay", "--levels", "3",          "--scene",      "1",      "--quiet",
+       "--verbose"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -24,6 +25,12 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.levels, 3);
   EXPECT_EQ(o.startScene, 1);
   EXPECT_TRUE(o.quiet);
+  EXPECT_TRUE(o.verbose);
+}
+
+TEST(CommandLine, InformationLinesAreOffUnlessAskedFor) {
+  EXPECT_FALSE(parseCommandLine({}).options.verbose);
+  EXPECT_TRUE(parseCommandLine({"--verbose"}).options.verbose);
 }
 
 TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
