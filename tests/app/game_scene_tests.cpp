@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_line.hpp"
@@ -172,9 +174,9 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
   scene.layout();
 
   std::vector<std::string> town = top;
-  town.insert(town.end(), {"HUD/SafeArea/PowerBar", "LevelHUD/SafeArea/Countdown", "LevelHUD/SafeArea/StartScreen",
-                           "LevelHUD/SafeArea/Upgrades/Time", "LevelHUD/SafeArea/Upgrades/Speed",
-                           "LevelHUD/SafeArea/Upgrades/Power"});
+  town.insert(town.end(), {"HUD/SafeArea/PowerBar", "LevelHUD/SafeArea/Countdown",
+                           "LevelHUD/SafeArea/Upgrades/StartScreen", "LevelHUD/SafeArea/Upgrades/Time",
+                           "LevelHUD/SafeArea/Upgrades/Speed", "LevelHUD/SafeArea/Upgrades/Power"});
   // The host draws its save-error notices across the top 20 pixels.
   expectLaidOut(scene, town, width, height, "town", 20.0f);
 
@@ -271,11 +273,17 @@ TEST(GameSceneContent, AFreshInstallShowsOneLootCounterAndTheStartScreenUntilThe
 
   ASSERT_NE(scene.world().findObjectOfType<ScreenManager>(), nullptr);
   EXPECT_NE(scene.world().findObjectOfType<UIManager>(), nullptr);
-  scene.tick(30);  // the start screen's delay
-  EXPECT_TRUE(scene.find("LevelHUD/SafeArea/StartScreen").activeSelf());
+  // The start screen opens after the Idle delay, in real seconds.
+  engine::SceneObject& start = scene.find("LevelHUD/SafeArea/Upgrades/StartScreen");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!start.activeInHierarchy() && std::chrono::steady_clock::now() < until) {
+    scene.tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(start.activeInHierarchy());
   drag(scene, Vec2(270.0f, 500.0f), Vec2(0.0f, 200.0f));
   scene.tick(2);
-  EXPECT_FALSE(scene.find("LevelHUD/SafeArea/StartScreen").activeSelf()) << "closed once the level plays";
+  EXPECT_FALSE(start.activeInHierarchy()) << "closed once the level plays";
 }
 
 TEST(GameSceneContent, TheSettingsPanelSwitchesHapticsAndSoundAndStoresThem) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "command_line.hpp"
+#include "engine/render/gl/texture_data.hpp"
 #include "host.hpp"
 
 namespace {
@@ -39,5 +40,25 @@ TEST(HeadlessRun, TheFirstDragStartsALevelAndReportsItToTheAnalyticsFiles) {
   EXPECT_EQ(app::runHeadless(parsed.options), 0);
   EXPECT_NE(readAll(dir / "analytics" / "event_reporting.jsonl").find("\"event\":\"level_start\""), std::string::npos);
   EXPECT_NE(readAll(dir / "analytics" / "game_analytics.jsonl").find("\"status\":\"Start\""), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A screenshot of the first frame (the default frame) shows the start-up scene's splash, not a black screen.
+TEST(HeadlessRun, TheFirstFrameShowsTheSceneAndIsNotBlack) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tendrils-first-frame-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const auto shot = dir / "first.png";
+  auto parsed = app::parseCommandLine(
+      {"--headless", "--size", "120x200", "--screenshot", shot.string(), "--data-dir", dir.string()});
+  ASSERT_EQ(parsed.error, "");
+  const int status = app::runHeadless(parsed.options);
+  if (status != 0 && !std::filesystem::exists(shot)) GTEST_SKIP() << "no OpenGL context on this machine";
+  const auto image = engine::render::loadImage(shot.string());
+  ASSERT_TRUE(image);
+  std::size_t dark = 0;
+  for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+    if (image->rgba[i] < 16 && image->rgba[i + 1] < 16 && image->rgba[i + 2] < 16) ++dark;
+  }
+  EXPECT_LT(dark, image->rgba.size() / 4 / 10) << "at most a tenth of the first frame is black";
   std::filesystem::remove_all(dir);
 }
