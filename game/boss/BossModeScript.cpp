@@ -251,9 +251,16 @@ Routine BossModeScript::SetupWeapons() {
 }
 
 int BossModeScript::weaponsNeeded() const {
-  const float perWeapon = std::max(damageMultiplier, 0.01f);
-  const double needed = std::ceil(static_cast<double>(bossTotaltHealh) * (1.0 - kWinFill) / perWeapon - 1e-4);
-  return std::max(1, static_cast<int>(needed));
+  // The damage routine's own arithmetic, in single precision: a fill of exactly 0.05f does not win.
+  const float damage = std::max(damageMultiplier, 0.01f);
+  float health = bossTotaltHealh;
+  int weapons = 0;
+  while (weapons < kMaxWeaponsNeeded) {
+    ++weapons;
+    health -= damage;
+    if (static_cast<double>(std::clamp(health / bossTotaltHealh, 0.0f, 1.0f)) <= kWinFill) break;
+  }
+  return weapons;
 }
 
 void BossModeScript::keepWeaponsInArena() {
