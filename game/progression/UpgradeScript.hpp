@@ -9,14 +9,16 @@
 //
 // Price rule, the same for all three: FREE (no price stored yet), then 5, 10, 15, ... (+5 per purchase, no cap),
 // so after n purchases the level is 1 + n and the next price 5n. A purchase the money (ScoreManager::totalMoney)
-// cannot cover is ignored silently: nothing changes, nothing is logged. Money equal to the price is enough.
+// cannot cover changes nothing and warns of nothing (the player sees the refusal below). Money equal to the price
+// is enough.
 //
 // Labels: levels read "+" and the level ("+3"), prices the plain integer or "FREE".
 //
 // Cards the money cannot pay for are shown greyed with the price in red, every frame; a tap on one changes
 // nothing (money, levels, prices and the store stay as they were) but shakes the card and plays the refusal
 // sound (eSounds::Refuse) and the failure haptic, so the tap is not lost on the player. The cards (`timeCard`,
-// `legsCard`, `powerCard`, each the Image of its button) are optional: without them only the refusal is silent.
+// `legsCard`, `powerCard`, each the Image of its button) are optional: without them nothing greys or shakes, and the
+// sound and haptic still play.
 // The panel hides its own scene object in the first frame it sees the creature started; it never comes back
 // before the scene is reloaded.
 #include "engine/scene/component.hpp"
