@@ -50,7 +50,9 @@ std::string usageText() {
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
          "      --state-hash         headless: print a hash of the whole game state every 60 frames and at the end\n"
-         "      --quiet              only warnings and errors on stderr\n"
+         "      --verbose            also write information lines on stderr (by default only warnings\n"
+         "                           and errors are written)\n"
+         "      --quiet              only warnings and errors on stderr (the default; wins over --verbose)\n"
          "      --scene INDEX|NAME   start from this scene of the build list (0 start-up, 1 game)\n"
          "      --list-scenes        print the build list (index and name, one a line) and exit\n"
          "      --drag X0,Y0,X1,Y1   press at X0,Y0 (pixels, y up) on frame 2, drag to X1,Y1 over 30 frames, release\n"
@@ -161,6 +163,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       o.drag = DragScript{engine::Vec2(c[0], c[1]), engine::Vec2(c[2], c[3])};
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown option '" + arg + "' (see --help)");
     }

@@ -34,8 +34,9 @@ struct Options {
   std::optional<int> levels;
   bool bench = false;
   bool stateHash = false;  // print the state hash every 60 frames and at the end (headless)
-  bool quiet = false;
-  int startScene = 0;  // build index to start from
+  bool quiet = false;      // only warnings and errors on stderr (also the default)
+  bool verbose = false;    // information lines too
+  int startScene = 0;      // build index to start from
   bool listScenes = false;
   std::optional<DragScript> drag;  // a scripted drag for screenshot runs
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.

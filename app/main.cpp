@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "engine/log/log.hpp"
 #include "game/core/BuildList.hpp"
 #include "host.hpp"
 #include "version.hpp"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < scenes.size(); ++i) std::printf("%zu %s\n", i, scenes[i].name.c_str());
     return 0;
   }
+  // Before the host opens anything, so its own lines follow the choice too.
+  const app::Options& o = parsed.options;
+  engine::log::setConsoleLevel(o.verbose && !o.quiet ? engine::log::Level::Info : engine::log::Level::Warning);
   try {
     return parsed.options.headless ? app::runHeadless(parsed.options) : app::runWindowed(parsed.options);
   } catch (const std::exception& e) {

@@ -39,7 +39,9 @@ void PreferencesService::endOfFrame() {
 void PreferencesService::beforeSceneUnload() { engine::Preferences::save(); }
 
 Session::Session(const Options& options, double firstFrameTime) {
-  if (options.quiet) engine::log::setConsoleLevel(engine::log::Level::Warning);
+  // A player's terminal stays quiet: information lines only when asked for.
+  engine::log::setConsoleLevel(options.verbose && !options.quiet ? engine::log::Level::Info
+                                                                 : engine::log::Level::Warning);
   if (options.contentDir) {
     engine::setContentDirectory(*options.contentDir);
   } else if (const char* env = std::getenv("TENDRILS_CONTENT_DIR"); !env || !*env) {

@@ -171,7 +171,7 @@ bool pumpEvents(RenderingHost& host, InputService& input, engine::GraphicsServic
       case EventType::PointerUp: input.pointerUp(e.pointerId, e.position); break;
       case EventType::KeyDown:
         if (e.key == engine::platform::Key::Escape) keepGoing = false;
-        if (e.key == engine::platform::Key::F11) host.context->setFullscreen(!host.context->fullscreen());
+        if (e.key == engine::platform::Key::F11) engine::Application::setFullscreen(!host.context->fullscreen());
         if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
         input.input().onKeyDown(e.key);
         break;
@@ -207,6 +207,7 @@ int runRendering(const Options& options, bool offscreen) {
     input.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
     engine::GraphicsService& graphics = session.world().service<engine::GraphicsService>();
     attachGraphics(host, graphics);
+    engine::Application::setFullscreen(options.fullscreen);
     installStopSignals();
 
     std::optional<AutoplayDriver> autoplay;
@@ -224,6 +225,10 @@ int runRendering(const Options& options, bool offscreen) {
       last = frameStart;
       input.input().beginFrame(static_cast<float>(dt));
       const bool keepGoing = pumpEvents(host, input, graphics, pause);
+      // The settings panel and F11 ask through the application settings; the window follows.
+      if (!offscreen && engine::Application::fullscreen() != host.context->fullscreen()) {
+        host.context->setFullscreen(engine::Application::fullscreen());
+      }
       if (autoplay) autoplay->beforeTick(session.world());
       if (drag) drag->beforeTick(frame);
       session.world().tick(dt);

@@ -55,7 +55,9 @@ def human(type_number):
                            {"object": f"Human{type_number}/Body/Head/Helmet"}],
                 # The normal look (also the look once the creature can kill it) and the armoured look.
                 "testmat1": {"shader": "Lit", "color": shirt},
-                "testmat3": {"shader": "Lit", "color": "#8f2d2d"}}}],
+                "testmat3": {"shader": "Lit", "color": "#8f2d2d"},
+                # Floats over the head while the creature is too weak to kill this human.
+                "padlock": {"object": f"Human{type_number}/Padlock"}}}],
         "children": [
             {"name": "Shadow", "position": [0, 0.02, 0],
              "components": [mesh("cylinder", [0.7, 0.02, 0.7], "#55704a", cast=False)]},
@@ -74,6 +76,9 @@ def human(type_number):
                  limb("LegL", [-0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d"),
                  limb("LegR", [0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d")]},
             {"name": "Weapons", "children": weapon_models()},
+            {"name": "Padlock", "active": False, "position": [0, 2.45, 0],
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "padlock", "size": [0.75, 0.75],
+                                                                  "billboard": True, "sortingOrder": 5}}]},
             {"name": "Bazooka", "active": False, "position": [0.25, 1.55, 0.1],
              "components": [mesh("cylinder", [0.16, 1.1, 0.16], "#556b2f")], "rotation": [80, 0, 0]}]}}
 

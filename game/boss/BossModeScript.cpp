@@ -1,6 +1,8 @@
 #include "game/boss/BossModeScript.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -28,6 +30,7 @@
 #include "game/creature/PlayerController.hpp"
 #include "game/crowd/HumanManager.hpp"
 #include "game/crowd/LootScript.hpp"
+#include "game/crowd/PowerAttackScript.hpp"
 #include "game/progression/ScoreManager.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
@@ -131,6 +134,12 @@ void BossModeScript::onStart() {
     allMats[static_cast<std::size_t>(matIndex)].applyTo(*renderer);
   }
   engine::log::info(std::to_string(lvl));
+  readProgress_ = true;
+  // The power bar tells the player how ready the gathered weapons are for this boss.
+  if (SceneObject* creatureBody = world().findWithTag("CharacterBody")) {
+    if (auto* power = creatureBody->getComponent<PowerAttackScript>())
+      power->bossPower = static_cast<float>(weaponsNeeded());
+  }
 }
 
 int BossModeScript::chooseIndex(int count, int last, const char* what) const {
@@ -236,6 +245,7 @@ Routine BossModeScript::SetupWeapons() {
     }
   }
   co_await engine::waitSeconds(kPlacingDelay);
+  keepWeaponsInArena();
 
   setActive(clickButton, true);
   setActive(bossBar, true);
@@ -243,6 +253,56 @@ Routine BossModeScript::SetupWeapons() {
   if (lootScript) {
     const int shown = std::min(types, static_cast<int>(lootScript->lootUI.size()));
     for (int i = 0; i < shown; ++i) setActive(lootScript->lootUI[static_cast<std::size_t>(i)], true);
+  }
+}
+
+int BossModeScript::weaponsNeeded() const {
+  // The damage routine's own arithmetic, in single precision: a fill of exactly 0.05f does not win.
+  const float damage = std::max(damageMultiplier, 0.01f);
+  float health = bossTotaltHealh;
+  int weapons = 0;
+  while (weapons < kMaxWeaponsNeeded) {
+    ++weapons;
+    health -= damage;
+    if (static_cast<double>(std::clamp(health / bossTotaltHealh, 0.0f, 1.0f)) <= kWinFill) break;
+  }
+  return weapons;
+}
+
+void BossModeScript::keepWeaponsInArena() {
+  SceneObject* walls = lootWalls.get();
+  if (!walls || walls->transform().childCount() == 0) return;
+  // The walls' inner faces, from where the wall objects stand, less a margin for the weapon's own size.
+  Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < walls->transform().childCount(); ++i) {
+    const Vec3 p = walls->transform().child(i)->position();
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  constexpr float kMargin = 0.6f;
+  for (const Ref<Transform>& placed : loot1) {
+    Transform* weapon = placed.get();
+    if (!weapon) continue;
+    Vec3 p = weapon->position();
+    p.x = std::clamp(p.x, low.x + kMargin, std::max(low.x + kMargin, high.x - kMargin));
+    p.z = std::clamp(p.z, low.z + kMargin, std::max(low.z + kMargin, high.z - kMargin));
+    p.y = std::max(p.y, 0.2f);
+    // Still from here on: the walls go at the tap, and a weapon must not roll away before it is thrown.
+    if (auto* body = weapon->sceneObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
+    weapon->setPosition(p);
+  }
+}
+
+Routine BossModeScript::ClearLeftovers() {
+  // Weapons in the air land (and hide themselves) first.
+  co_await engine::waitSeconds(kFlightDuration + 0.5f);
+  for (const Ref<Transform>& placed : loot1) {
+    Transform* weapon = placed.get();
+    if (!weapon || !weapon->sceneObject().activeSelf()) continue;
+    // A thrown weapon has its first child switched on; the others were never thrown.
+    Transform* inFlight = weapon->child(0);
+    if (inFlight && inFlight->sceneObject().activeSelf()) continue;
+    weapon->sceneObject().setActive(false);
   }
 }
 
@@ -416,6 +476,7 @@ void BossModeScript::winSequence() {
   if (engine::ui::Text* label = rewardValue.get()) label->setText("x " + std::to_string(reward));
   if (ScoreManager* score = ScoreManager::Instance()) score->AddMoney(reward);
   hideLootCounters();
+  startRoutine(ClearLeftovers());
   if (GameManager* game = GameManager::Instance()) game->LevelCompleted();
 }
 
@@ -438,6 +499,7 @@ void BossModeScript::LevelFailed() {
   if (engine::ui::Text* label = rewardValueFail.get()) label->setText("x " + std::to_string(kFailReward));
   if (ScoreManager* score = ScoreManager::Instance()) score->AddMoney(kFailReward);
   hideLootCounters();
+  startRoutine(ClearLeftovers());
 }
 
 void BossModeScript::ShowSplash() {

@@ -64,6 +64,7 @@ class BossModeScript : public engine::Component {
   static constexpr float kThrowInterval = 0.1f;   // after each fling (0.3 s per weapon with the grab)
   static constexpr float kFlightDuration = 2.0f;  // fling, and the delay of its damage
   static constexpr double kWinFill = 0.05;        // health fraction at or below which the boss falls
+  static constexpr int kMaxWeaponsNeeded = 999;   // the power bar's full mark never asks for more
   static constexpr float kDamageUpgradeStep = 0.1f;
   static constexpr int kFailReward = 10;
   static constexpr int kMinWinReward = 20;  // both ends can be drawn
@@ -126,6 +127,12 @@ class BossModeScript : public engine::Component {
   // Won or failed.
   bool isFightOver() const { return isBossDead || levelFailed_; }
   bool hasFightStarted() const { return fightStarted_; }
+  // Whether the progress (lvl, health, multiplier) has been read: from the first frame on.
+  bool hasReadProgress() const { return readProgress_; }
+  // The weapons of the weakest kind (damage 1 x damageMultiplier) that bring this level's boss to the winning 5 %,
+  // counted as the damage routine computes (from level 2 on; level 1 shares the health out, and uses the same mark):
+  // the power bar's full mark.
+  int weaponsNeeded() const;
 
   void onCreate() override;
   void onStart() override;
@@ -169,4 +176,9 @@ class BossModeScript : public engine::Component {
   bool fightStarted_ = false;
   bool levelFailed_ = false;
   std::size_t hitsLanded_ = 0;  // picks the spot of each hit's sparks
+  bool readProgress_ = false;
+  // Weapons lying in the arena once placing has ended are kept inside the walls and still; after the result the
+  // ones never thrown are cleared away.
+  void keepWeaponsInArena();
+  engine::Routine ClearLeftovers();
 };

@@ -10,6 +10,11 @@
 //   4. always: m_Drag and m_DampedDrag decay by 0.9.
 // So while held, Drag is 0.9 x the offset from the press point; after release it shrinks by 0.9 per frame.
 // The decay is per frame, not per second. Readers running before it in a frame see the previous frame's values.
+//
+// The UI takes the pointer first: a press that goes down on a UI raycast target (a button, a card, a panel) other
+// than a joystick belongs to the UI until it is released. Steps 1 to 3 skip it, so it makes no drag, and
+// IsInputDown reads false for it; the decay still runs. The joystick is the game's own steering surface and
+// never claims a press. Without a UI event system no press is claimed.
 #include "engine/math/types.hpp"
 #include "game/core/Singleton.hpp"
 
@@ -27,6 +32,8 @@ class InputManager : public Singleton<InputManager> {
   engine::Vec3 DampedDrag() const { return m_DampedDrag * m_Sensitivity; }
   engine::Vec3 DeltaDrag() const { return m_DeltaDrag * m_Sensitivity; }
   bool IsInputDown() const;
+  // Whether the current press went down on the UI (see above).
+  bool IsPressOnUi() const { return m_PressOnUi; }
   engine::Vec3 TouchPosition() const;
 
   // Authored scale of the drag values (1 unless the scene says otherwise).
@@ -38,4 +45,7 @@ class InputManager : public Singleton<InputManager> {
   engine::Vec3 m_DeltaDrag{0.0f};
   engine::Vec3 m_LastInputPosition{0.0f};
   engine::Vec3 m_InputDownPosition{0.0f};
+  bool m_PressOnUi = false;
+
+  bool uiClaims(const engine::Vec2& position);
 };

@@ -22,6 +22,10 @@ void PlayerAttack::onStart() {
   humans.clear();
   for (SceneObject* human : world().findAllWithTag("Human")) humans.emplace_back(human);
   allHumans = humans;
+  // Every human learns the starting power, so those too strong for it show their padlock from the first frame.
+  for (const auto& human : allHumans) {
+    if (auto* script = human ? human->getComponent<HumanScript>() : nullptr) script->CheckMyPower(alienPower);
+  }
   startRoutine(attackRoutine());
 }
 

@@ -28,6 +28,8 @@ void show(const engine::Ref<engine::SceneObject>& object) {
 
 void HumanScript::onStart() {
   applyLooks();
+  // The creature may have told the power before the level was known.
+  if (knownPower_ >= 0.0f) showPadlock();
 
   navMeshAgent = getComponent<engine::NavMeshAgent>();
   destination = newWanderPoint();
@@ -123,6 +125,7 @@ engine::Routine HumanScript::GettingKilled(bool killed) {
   if (!killed) co_return;
   isUnderAttack = true;
   play("Carried");
+  if (engine::SceneObject* lock = padlock.get()) lock->setActive(false);
 
   // The routine runs on the striking leg: it must not outlive this human's renderer.
   engine::MeshRenderer* renderer = bodyRenderer();
@@ -140,7 +143,13 @@ engine::Routine HumanScript::GettingKilled(bool killed) {
   body->material().setColor(black);
 }
 
+void HumanScript::showPadlock() {
+  if (engine::SceneObject* lock = padlock.get()) lock->setActive(!isUnderAttack && !(knownPower_ > humanLevel));
+}
+
 void HumanScript::CheckMyPower(float alienPower) {
+  knownPower_ = alienPower;
+  showPadlock();
   if (alienPower > humanLevel) {
     if (engine::MeshRenderer* body = bodyRenderer()) testmat1.applyTo(*body);
   }
@@ -176,6 +185,7 @@ ENGINE_REGISTER_TYPE(HumanScript, "HumanScript", [](auto& t) {
   t.field("helmet", &HumanScript::helmet);
   t.field("humanLevel", &HumanScript::humanLevel);
   t.field("navMeshAgent", &HumanScript::navMeshAgent);
+  t.field("padlock", &HumanScript::padlock);
   t.field("destination", &HumanScript::destination);
   t.field("player", &HumanScript::player);
   t.field("isRuning", &HumanScript::isRuning);

@@ -62,6 +62,9 @@ class HumanScript : public engine::Component {
   // Equal to the type number; the creature can kill the human once its alien power is strictly above it.
   float humanLevel = 0.0f;
   engine::Ref<engine::NavMeshAgent> navMeshAgent;
+  // Optional: shown over the human while the power last told by CheckMyPower does not allow the kill (level >=
+  // power), hidden once it does or the human is struck. The creature tells its power before the first frame.
+  engine::Ref<engine::SceneObject> padlock;
   // Where the human heads; handed to the agent at every physics step while it is not struck.
   engine::Vec3 destination{0.0f};
   engine::Ref<engine::Transform> player;
@@ -72,7 +75,8 @@ class HumanScript : public engine::Component {
   // only records isKilled; otherwise it marks the human struck, plays "Carried" and fades the body material's
   // colour to opaque black over kFadeSeconds, one step per frame at the end of the frame.
   engine::Routine GettingKilled(bool killed);
-  // Shows the killable look (`testmat1`) once `alienPower` is strictly above this human's level.
+  // Shows the killable look (`testmat1`) and hides the padlock once `alienPower` is strictly above this human's
+  // level.
   void CheckMyPower(float alienPower);
 
   void onStart() override;
@@ -84,8 +88,10 @@ class HumanScript : public engine::Component {
 
  private:
   void applyLooks();
+  void showPadlock();
   engine::Vec3 newWanderPoint() const;
   void play(const std::string& state);
 
   engine::Ref<engine::anim::Animator> animator_;
+  float knownPower_ = -1.0f;  // the last power CheckMyPower was told; negative before the first
 };

@@ -46,6 +46,8 @@ void LootScript::AddLoot(engine::Transform& human) {
   numberForLoot[static_cast<std::size_t>(type)] += 1;
   showCounter(type);
   if (engine::SceneObject* overlay = panelChild(lootUI[static_cast<std::size_t>(type)], 2)) overlay->setActive(false);
+  // One step of the power bar per weapon gathered: the bar shows how ready the loot is for the boss.
+  SetupPower();
 }
 
 void LootScript::SetupNumberOfWeaponsUI(int index) {
@@ -57,7 +59,9 @@ void LootScript::SetupNumberOfWeaponsUI(int index) {
   }
 }
 
-void LootScript::SetupPower() { powerScript->IncreasePower(); }
+void LootScript::SetupPower() {
+  if (PowerAttackScript* power = powerScript.get()) power->IncreasePower();
+}
 
 bool LootScript::hasCounter(int index, const char* caller) const {
   if (index >= 0 && index < static_cast<int>(numberForLoot.size()) && index < static_cast<int>(lootUI.size())) {

@@ -34,14 +34,15 @@ class LootScript : public engine::Component {
   void onStart() override;
 
   // Counts one weapon of the human's type (the humanTypeNumber of its HumanScript), shows the counter on the
-  // type's panel and hides its overlay. A type without a counter is reported and ignored.
+  // type's panel, hides its overlay and adds one step to the power bar (SetupPower). A type without a counter is
+  // reported and ignored.
   void AddLoot(engine::Transform& human);
   // Counts one weapon of type `index` down and shows the counter; below 1 the overlay shows again. The counter
   // may go negative.
   void SetupNumberOfWeaponsUI(int index);
 
  private:
-  // Adds one step to the power bar. Not part of the kill flow: nothing calls it yet.
+  // Adds one step to the power bar, once per weapon counted by AddLoot; nothing without a power bar.
   void SetupPower();
   bool hasCounter(int index, const char* caller) const;
   void showCounter(int index);

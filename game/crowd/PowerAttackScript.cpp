@@ -5,7 +5,7 @@
 
 void PowerAttackScript::IncreasePower() {
   playerPower += 1.0f;
-  powerBar->setFillAmount(playerPower / bossPower);
+  if (engine::ui::Image* bar = powerBar.get()) bar->setFillAmount(playerPower / bossPower);
 }
 
 ENGINE_REGISTER_TYPE(PowerAttackScript, "PowerAttackScript", [](auto& t) {

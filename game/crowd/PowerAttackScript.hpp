@@ -1,6 +1,8 @@
 #pragma once
 // PowerAttackScript: the power bar on screen, on the object tagged "CharacterBody". Each IncreasePower() adds one
-// unit; the bar's fill amount is the units gathered over `bossPower` (the image clamps it to [0, 1]).
+// unit; the bar's fill amount is the units gathered over `bossPower` (the image clamps it to [0, 1]). The loot
+// counters add one unit per weapon gathered, and the boss fight sets `bossPower` before the first frame to the
+// weapons this level's boss needs, so a full bar reads "ready for the boss".
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 

@@ -28,7 +28,11 @@ std::string UnlockScript::percentText(float fill) {
 
 void UnlockScript::onCreate() {
   lvl = engine::Preferences::getInt(PreferenceKeys::Lvl, 0) - 1;
-  if (lvl > kLastUnlockLevel) sceneObject().setActive(false);
+  if (lvl > kLastUnlockLevel) {
+    // Hidden for good: nothing to show, so nothing is written either.
+    sceneObject().setActive(false);
+    return;
+  }
   percentage->setText("0%");
   switch (lvl) {
     case 1: showSprite(0); break;

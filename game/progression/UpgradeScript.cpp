@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/boss/BossModeScript.hpp"
@@ -17,8 +20,12 @@
 #include "game/creature/PlayerController.hpp"
 #include "game/progression/ScoreManager.hpp"
 #include "game/progression/Timer.hpp"
+#include "game/vorlan/tween/CoroutineInstance.hpp"
+#include "game/vorlan/tween/VorlanTools.hpp"
 
 using engine::Preferences;
+using VorlanLibrary::Core::CoroutineInstance;
+using VorlanLibrary::Core::VorlanTools;
 
 namespace {
 
@@ -55,11 +62,11 @@ struct Purchase {
 };
 
 template <class Target>
-void buy(UpgradeScript& panel, const Purchase& purchase, Target* target, void (Target::*effect)(),
-         const char* missing) {
+void buy(UpgradeScript& panel, const Purchase& purchase, const engine::Ref<engine::ui::Image>& card, Target* target,
+         void (Target::*effect)(), const char* missing) {
   ScoreManager& money = *ScoreManager::Instance();
   if (money.totalMoney < purchase.cost) {
-    FeedbackCues::PlaySound(eSounds::Refusal);
+    panel.Refuse(card);
     return;
   }
   // Broken scene data: refuse before paying rather than take the money for nothing.
@@ -77,6 +84,14 @@ void buy(UpgradeScript& panel, const Purchase& purchase, Target* target, void (T
   panel.SetCosts();
   FeedbackCues::PlaySound(eSounds::Purchase);
   FeedbackCues::PlayHaptic(HapticTypes::Selection);
+  panel.ShowAffordability();
+}
+
+engine::Color greyed(const engine::Color& authored) {
+  // The card keeps a trace of its own colour, so the three stay apart.
+  const engine::Color grey = UpgradeScript::kUnaffordableCard;
+  return {grey.r * 0.8f + authored.r * 0.2f, grey.g * 0.8f + authored.g * 0.2f, grey.b * 0.8f + authored.b * 0.2f,
+          authored.a};
 }
 
 PlayerController* creature(const engine::World& world) {
@@ -87,6 +102,12 @@ PlayerController* creature(const engine::World& world) {
 }  // namespace
 
 void UpgradeScript::onStart() {
+  const std::array<const engine::Ref<engine::ui::Image>*, 3> cards{&timeCard, &legsCard, &powerCard};
+  const std::array<const engine::Ref<engine::ui::Text>*, 3> prices{&timeCostText, &legsCostText, &powerCostText};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (const engine::ui::Image* card = cards[i]->get()) authored_[i].card = card->color();
+    if (const engine::ui::Text* price = prices[i]->get()) authored_[i].price = price->color();
+  }
   SetCosts();
   timeLvlText->setText(levelLabel(timeLvl));
   legsLvlText->setText(levelLabel(legsLvl));
@@ -95,7 +116,38 @@ void UpgradeScript::onStart() {
 
 void UpgradeScript::onUpdate() {
   PlayerController* player = creature(world());
-  if (player && player->isStarted) sceneObject().setActive(false);
+  if (player && player->isStarted) {
+    sceneObject().setActive(false);
+    return;
+  }
+  ShowAffordability();
+}
+
+void UpgradeScript::ShowAffordability() {
+  const ScoreManager* score = ScoreManager::Instance();
+  if (!score) return;
+  const std::array<const engine::Ref<engine::ui::Image>*, 3> cards{&timeCard, &legsCard, &powerCard};
+  const std::array<const engine::Ref<engine::ui::Text>*, 3> prices{&timeCostText, &legsCostText, &powerCostText};
+  const std::array<int, 3> costs{timeCost, legsCost, powerCost};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const bool affordable = score->totalMoney >= costs[i];
+    if (engine::ui::Image* card = cards[i]->get())
+      card->setColor(affordable ? authored_[i].card : greyed(authored_[i].card));
+    if (engine::ui::Text* price = prices[i]->get())
+      price->setColor(affordable ? authored_[i].price : kUnaffordablePrice);
+  }
+}
+
+void UpgradeScript::Refuse(const engine::Ref<engine::ui::Image>& card) {
+  FeedbackCues::PlaySound(eSounds::Refusal);
+  FeedbackCues::PlayHaptic(HapticTypes::Failure);
+  engine::ui::Image* image = card.get();
+  if (!image) return;
+  const std::size_t slot = &card == &timeCard ? 0 : &card == &legsCard ? 1 : 2;
+  // A new tap restarts the shake from upright rather than stacking swings.
+  CoroutineInstance::StopOne(shakes_[slot]);
+  image->transform().setLocalRotation(engine::identityQuat());
+  shakes_[slot] = VorlanTools::ShakingUI(image->transform(), kShakeDegrees, kShakeCount, kShakeSeconds);
 }
 
 void UpgradeScript::SetCosts() {
@@ -108,17 +160,17 @@ void UpgradeScript::SetCosts() {
 }
 
 void UpgradeScript::TimeUpgrade() {
-  buy(*this, {timeCost, PreferenceKeys::TimeCost, timeLvl, PreferenceKeys::TimeLvl, timeLvlText}, timer.get(),
+  buy(*this, {timeCost, PreferenceKeys::TimeCost, timeLvl, PreferenceKeys::TimeLvl, timeLvlText}, timeCard, timer.get(),
       &Timer::TimeUpgrade, "no timer is set");
 }
 
 void UpgradeScript::LegsUpgrade() {
-  buy(*this, {legsCost, PreferenceKeys::LegsCost, legsLvl, PreferenceKeys::SpeedLvl, legsLvlText}, creature(world()),
-      &PlayerController::PlayerSpeed, "no PlayerController on \"CharacterBody\"");
+  buy(*this, {legsCost, PreferenceKeys::LegsCost, legsLvl, PreferenceKeys::SpeedLvl, legsLvlText}, legsCard,
+      creature(world()), &PlayerController::PlayerSpeed, "no PlayerController on \"CharacterBody\"");
 }
 
 void UpgradeScript::PowerUpgrade() {
-  buy(*this, {powerCost, PreferenceKeys::PowerCost, powerLvl, PreferenceKeys::PowerLvl, powerLvlText},
+  buy(*this, {powerCost, PreferenceKeys::PowerCost, powerLvl, PreferenceKeys::PowerLvl, powerLvlText}, powerCard,
       world().findObjectOfType<BossModeScript>(), &BossModeScript::UpgradeDamage, "no BossModeScript in the scene");
 }
 
@@ -136,6 +188,9 @@ ENGINE_REGISTER_TYPE(UpgradeScript, "UpgradeScript", [](auto& t) {
   t.field("legsCostText", &UpgradeScript::legsCostText);
   t.field("powerCostText", &UpgradeScript::powerCostText);
   t.field("timer", &UpgradeScript::timer);
+  t.field("timeCard", &UpgradeScript::timeCard);
+  t.field("legsCard", &UpgradeScript::legsCard);
+  t.field("powerCard", &UpgradeScript::powerCard);
   t.field("timeLvl", &UpgradeScript::timeLvl);
   t.field("legsLvl", &UpgradeScript::legsLvl);
   t.field("powerLvl", &UpgradeScript::powerLvl);

@@ -9,15 +9,28 @@
 //
 // Price rule, the same for all three: FREE (no price stored yet), then 5, 10, 15, ... (+5 per purchase, no cap),
 // so after n purchases the level is 1 + n and the next price 5n. A purchase the money (ScoreManager::totalMoney)
-// cannot cover is ignored silently: nothing changes, nothing is logged. Money equal to the price is enough.
+// cannot cover changes nothing and warns of nothing (the player sees the refusal below). Money equal to the price
+// is enough.
 //
 // Labels: levels read "+" and the level ("+3"), prices the plain integer or "FREE".
+//
+// Cards the money cannot pay for are shown greyed with the price in red, every frame; a tap on one changes
+// nothing (money, levels, prices and the store stay as they were) but shakes the card and plays the refusal
+// sound (eSounds::Refusal) and the failure haptic, so the tap is not lost on the player. The cards (`timeCard`,
+// `legsCard`, `powerCard`, each the Image of its button) are optional: without them nothing greys or shakes, and the
+// sound and haptic still play.
 // The panel hides its own scene object in the first frame it sees the creature started; it never comes back
 // before the scene is reloaded.
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 
+#include <array>
+
+#include "engine/math/color.hpp"
+#include "engine/scene/routine.hpp"
+
 namespace engine::ui {
+class Image;
 class Text;
 }  // namespace engine::ui
 
@@ -33,6 +46,9 @@ class UpgradeScript : public engine::Component {
   engine::Ref<engine::ui::Text> legsCostText;
   engine::Ref<engine::ui::Text> powerCostText;
   engine::Ref<Timer> timer;
+  engine::Ref<engine::ui::Image> timeCard;
+  engine::Ref<engine::ui::Image> legsCard;
+  engine::Ref<engine::ui::Image> powerCard;
 
   // ---- Rebuilt from the store before the first frame ----
   // Levels are whole numbers kept as floats, as they are stored.
@@ -55,4 +71,23 @@ class UpgradeScript : public engine::Component {
 
   void onStart() override;
   void onUpdate() override;
+
+  // Greys the cards the money cannot pay for and reddens their prices; restores the others.
+  void ShowAffordability();
+  // The refusal of a tap on an unaffordable card: shake, sound, haptic. Nothing else changes.
+  void Refuse(const engine::Ref<engine::ui::Image>& card);
+
+  static constexpr engine::Color kUnaffordableCard{0.42f, 0.42f, 0.46f, 1.0f};
+  static constexpr engine::Color kUnaffordablePrice{1.0f, 0.3f, 0.28f, 1.0f};
+  static constexpr float kShakeDegrees = 9.0f;
+  static constexpr int kShakeCount = 4;
+  static constexpr float kShakeSeconds = 0.36f;
+
+ private:
+  struct CardLook {
+    engine::Color card{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color price{1.0f, 1.0f, 1.0f, 1.0f};
+  };
+  std::array<CardLook, 3> authored_{};  // time, legs, power, as authored
+  std::array<engine::RoutineHandle, 3> shakes_{};
 };

@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {"--headless", "--frames",   "120",          "--fixed-dt", "0.02",         "--seed", "7",
        "--data-dir", "/tmp/x",     "--size",       "720x1280",   "--screenshot", "a.png",  "--screenshot-frame",
        "5",          "--autoplay", "--levels",     "3",          "--scene",      "1",      "--quiet",
-       "--msaa",     "2",          "--shadow-map", "4096"});
+       "--msaa",     "2",          "--shadow-map", "4096",       "--verbose"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -30,6 +30,12 @@ TEST(CommandLine, ReadsEveryOption) {
   // Left out, the renderer chooses.
   EXPECT_FALSE(parseCommandLine({}).options.msaaSamples);
   EXPECT_FALSE(parseCommandLine({}).options.shadowMapSize);
+  EXPECT_TRUE(o.verbose);
+}
+
+TEST(CommandLine, InformationLinesAreOffUnlessAskedFor) {
+  EXPECT_FALSE(parseCommandLine({}).options.verbose);
+  EXPECT_TRUE(parseCommandLine({"--verbose"}).options.verbose);
 }
 
 TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {

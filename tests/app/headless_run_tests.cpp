@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "command_line.hpp"
 #include "engine/nav/components/nav_mesh_surface.hpp"
+#include "engine/render/gl/texture_data.hpp"
 #include "host.hpp"
 #include "session.hpp"
 
@@ -64,5 +66,28 @@ TEST(HeadlessRun, TheShippedGameSceneLoadsItsBakedNavigationMesh) {
     EXPECT_FALSE(surfaces[0]->wroteBakeFile()) << "the game never rewrites its content";
     EXPECT_GT(surfaces[0]->mesh().polygonCount(), 100);
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A screenshot of the first frame (the default frame) shows the start-up scene's splash, not a black screen.
+TEST(HeadlessRun, TheFirstFrameShowsTheSceneAndIsNotBlack) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tendrils-first-frame-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const auto shot = dir / "first.png";
+  // In a process of its own: closing a GL context unloads the driver, whose own allocations the leak checker would
+  // then report from an unknown module.
+  std::filesystem::create_directories(dir);
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(TENDRILS_EXECUTABLE) +
+                              "' --headless --size 120x200 --screenshot '" + shot.string() + "' --data-dir '" +
+                              dir.string() + "' > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  if (status != 0 && !std::filesystem::exists(shot)) GTEST_SKIP() << "no OpenGL context on this machine";
+  const auto image = engine::render::loadImage(shot.string());
+  ASSERT_TRUE(image);
+  std::size_t dark = 0;
+  for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+    if (image->rgba[i] < 16 && image->rgba[i + 1] < 16 && image->rgba[i + 2] < 16) ++dark;
+  }
+  EXPECT_LT(dark, image->rgba.size() / 4 / 10) << "at most a tenth of the first frame is black";
   std::filesystem::remove_all(dir);
 }

@@ -17,7 +17,7 @@ mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 unset TENDRILS_CONTENT_DIR
 "$work/prefix/bin/tendrils" --version | grep -q '^tendrils [0-9]' || { echo "install_test: --version"; exit 1; }
-"$work/prefix/bin/tendrils" --headless --autoplay --frames 240 --seed 5 --data-dir "$work/data" 2>"$work/log"
+"$work/prefix/bin/tendrils" --headless --autoplay --frames 240 --seed 5 --verbose --data-dir "$work/data" 2>"$work/log"
 grep -q "Content from $work/prefix/share/tendrils" "$work/log" || { echo "install_test: content not found under the prefix"; cat "$work/log"; exit 1; }
 [ -f "$work/data/preferences.sqlite3" ] || { echo "install_test: no progress stored"; exit 1; }
 echo "install_test: installed game ran from $work/elsewhere"

@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 struct AppState {
   int targetFrameRate = -1;
+  bool fullscreen = false;
   std::string platformOverride;
   bool quitting = false;
   bool quitRequested = false;
@@ -19,6 +20,8 @@ AppState& app() {
 
 int Application::targetFrameRate() { return app().targetFrameRate; }
 void Application::setTargetFrameRate(int framesPerSecond) { app().targetFrameRate = framesPerSecond; }
+bool Application::fullscreen() { return app().fullscreen; }
+void Application::setFullscreen(bool fullscreen) { app().fullscreen = fullscreen; }
 std::string Application::platform() { return app().platformOverride.empty() ? "desktop" : app().platformOverride; }
 void Application::setPlatformOverride(std::string platform) { app().platformOverride = std::move(platform); }
 bool Application::isQuitting() { return app().quitting; }
@@ -34,6 +37,7 @@ void Application::notifyQuitting() {
 void Application::reset() {
   AppState& s = app();
   s.targetFrameRate = -1;
+  s.fullscreen = false;
   s.platformOverride.clear();
   s.quitting = false;
   s.quitRequested = false;

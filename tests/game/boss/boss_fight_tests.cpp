@@ -84,7 +84,7 @@ TEST_F(BossFight, AWinStoresTheProgressPaysAndStopsTheBoss) {
   EXPECT_FALSE(a.levelFailedScreen->activeSelf());
 }
 
-TEST_F(BossFight, AfterAnEarlyWinTheRemainingWeaponsStayWhereTheyLie) {
+TEST_F(BossFight, AfterAnEarlyWinTheRemainingWeaponsAreNotThrownAndAreClearedAway) {
   Preferences::setInt(Keys::Lvl, 2);
   Preferences::setFloat(Keys::PowerUpgrade, 25.0f);  // the first weapon's damage beats the boss
   load();
@@ -95,10 +95,14 @@ TEST_F(BossFight, AfterAnEarlyWinTheRemainingWeaponsStayWhereTheyLie) {
   // A throw every 20 frames from frame 14 (13 for the grab, 7 after the fling); the first damage lands at frame
   // 142: seven weapons were flung by then, and the eighth's line was already out, so it still goes.
   EXPECT_EQ(thrownCount(), 7);
+  for (std::size_t i = 8; i < script().loot1.size(); ++i) {
+    EXPECT_TRUE(script().loot1[i]->sceneObject().activeSelf()) << "weapon " << i << " still lies there at the win";
+  }
   runFrames(static_cast<int>(10.0f / kFrame));
   EXPECT_EQ(thrownCount(), 8);
+  // Weapons never thrown do not lie about the arena behind the result screen.
   for (std::size_t i = 8; i < script().loot1.size(); ++i) {
-    EXPECT_TRUE(script().loot1[i]->sceneObject().activeSelf()) << "weapon " << i;
+    EXPECT_FALSE(script().loot1[i]->sceneObject().activeSelf()) << "weapon " << i;
   }
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(storedInt(Keys::Lvl), 3);

@@ -57,6 +57,23 @@ TEST_F(BossSetUp, StoredProgressIsReadBeforeTheFirstFrame) {
   EXPECT_EQ(bodyColorOf(*arena().bosses[0]), lookColor(1));
 }
 
+// The power bar's full mark is the number of weakest weapons that beat this boss, counted in the damage routine's
+// single precision: 19 hits of 1 leave the bar at 0.05f, which does not win, so health 20 needs 20.
+TEST_F(BossSetUp, ThePowerBarIsFullAtTheWeaponsThisBossNeeds) {
+  const struct {
+    float health;
+    float multiplier;
+    int needed;
+  } cases[] = {{20.0f, 1.0f, 20}, {25.0f, 1.0f, 24}, {31.25f, 1.3f, 23}, {20.0f, 25.0f, 1}};
+  for (const auto& c : cases) {
+    Preferences::setInt(Keys::Lvl, 2);
+    Preferences::setFloat(Keys::BossHealth, c.health);
+    Preferences::setFloat(Keys::PowerUpgrade, c.multiplier);
+    load();
+    EXPECT_EQ(script().weaponsNeeded(), c.needed) << c.health << " x " << c.multiplier;
+  }
+}
+
 TEST_F(BossSetUp, LevelOneUsesTheFirstBossAndLookEvenWhenTheLastLoadDidToo) {
   Preferences::setInt(Keys::LastBoss, 0);
   Preferences::setInt(Keys::LastMat, 0);

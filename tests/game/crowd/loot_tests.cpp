@@ -141,4 +141,16 @@ TEST_F(LootTest, PowerBarFillsByOneStepOverTheBossPower) {
   EXPECT_EQ(powerBar->fillAmount(), 1.0f) << "the bar clamps what lies beyond the boss power";
 }
 
+// The bar moves with the loot: one step per weapon gathered, of whatever kind, so it reads how ready the loot is.
+TEST_F(LootTest, EveryWeaponGatheredAddsOneStepToThePowerBar) {
+  power->bossPower = 4.0f;
+  runFrames(1);
+  loot->AddLoot(human(0));
+  loot->AddLoot(human(1));
+  EXPECT_EQ(power->playerPower, 2.0f);
+  EXPECT_FLOAT_EQ(powerBar->fillAmount(), 0.5f);
+  loot->SetupNumberOfWeaponsUI(1);
+  EXPECT_EQ(power->playerPower, 2.0f) << "throwing in the arena does not take power back";
+}
+
 }  // namespace

@@ -149,6 +149,8 @@ TEST_F(UnlockPanel, LabelLoopRunsNinetyOnePassesInSinglePrecision) {
 TEST_F(UnlockPanel, BeyondTheFifthLevelHidesAtCreationAndNeverAnimates) {
   build(7);
   EXPECT_FALSE(panel->sceneObject().activeSelf());
+  // A hidden panel writes nothing, not even its first "0%".
+  EXPECT_EQ(label->text(), "") << "the label keeps its authored (empty) text";
   runFrames(3 * kFramesPerSecond);
   EXPECT_EQ(color->fillAmount(), kAuthoredFill);
   EXPECT_EQ(black->sprite().texture, "authored");

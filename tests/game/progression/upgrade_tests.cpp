@@ -1,5 +1,6 @@
-// The upgrade panel: prices FREE, 5, 10, ..., levels "+1", "+2", ..., the six keys, the silent refusal when the
-// money is one short, and the panel hiding itself at the first move.
+// The upgrade panel: prices FREE, 5, 10, ..., levels "+1", "+2", ..., the six keys, the refusal when the money is
+// one short (nothing changes; the card greys, shakes and the refusal sound plays), and the panel hiding itself at
+// the first move.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vector.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/scene/transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/progression/UpgradeScript.hpp"
@@ -106,7 +111,7 @@ TEST_P(EachUpgrade, PricesRunFreeFiveTenAndLevelsCountUp) {
   EXPECT_TRUE(Preferences::hasKey(GetParam().effectKey));
 }
 
-TEST_P(EachUpgrade, OneShortOfThePriceChangesNothingAndLogsNothing) {
+TEST_P(EachUpgrade, OneShortOfThePriceChangesNothingAndWarnsOfNothing) {
   Preferences::setInt(GetParam().costKey, 10);
   Preferences::setFloat(GetParam().levelKey, 3.0f);
   build(9);
@@ -128,7 +133,9 @@ TEST_P(EachUpgrade, OneShortOfThePriceChangesNothingAndLogsNothing) {
   EXPECT_EQ(creature->speed, speed);
   EXPECT_EQ(bossMode->damageMultiplier, damage);
   EXPECT_EQ(timer->timeNumb, length);
-  EXPECT_TRUE(logs.messages().empty());
+  // The refusal is the player's feedback (a shake, a sound), not a fault of the game.
+  EXPECT_EQ(logs.countAt(engine::log::Level::Warning), 0);
+  EXPECT_EQ(logs.countAt(engine::log::Level::Error), 0);
 }
 
 TEST_P(EachUpgrade, MoneyEqualToThePriceBuysAndLeavesZero) {
@@ -197,6 +204,52 @@ TEST_F(UpgradePanel, HidesAtTheFirstMoveAndTheCountdownUsesTheTimeBought) {
   runFrames(1);
   EXPECT_FALSE(panel->sceneObject().activeSelf());
   EXPECT_EQ(timeText->text(), "11");  // 12 seconds bought, one gone at the move
+}
+
+// What the player sees of the money: a card it cannot pay for is greyed with its price in red, a tap on it shakes
+// the card and leaves the money alone, and the card comes back once the money is there.
+TEST_F(UpgradePanel, UnaffordableCardsAreGreyedWithARedPriceAndShakeWhenTapped) {
+  Preferences::setInt(PreferenceKeys::TimeCost, 10);
+  Preferences::setInt(PreferenceKeys::TotalMoney, 4);
+  buildLevel();
+  buildTimer(10);
+  score = &object("Score").addComponent<ScoreManager>();
+  panel = &makePanel();
+  const engine::Color blue{0.16f, 0.55f, 0.95f, 1.0f};
+  const engine::Color gold{1.0f, 0.9f, 0.35f, 1.0f};
+  auto card = [&](const char* name) {
+    auto& image = object(name).addComponent<engine::ui::Image>();
+    image.setColor(blue);
+    return &image;
+  };
+  panel->timeCard = card("TimeCard");
+  panel->legsCard = card("LegsCard");
+  panel->powerCard = card("PowerCard");
+  for (auto* price : {panel->timeCostText.get(), panel->legsCostText.get(), panel->powerCostText.get()}) {
+    price->setColor(gold);
+  }
+  activate();
+  runFrames(1);
+
+  EXPECT_NE(panel->timeCard->color(), blue) << "10 is more than the 4 owned";
+  EXPECT_EQ(panel->timeCostText->color(), UpgradeScript::kUnaffordablePrice);
+  EXPECT_EQ(panel->legsCard->color(), blue) << "free";
+  EXPECT_EQ(panel->legsCostText->color(), gold);
+
+  panel->TimeUpgrade();
+  runFrames(3);
+  EXPECT_EQ(score->totalMoney, 4);
+  EXPECT_EQ(panel->timeCostText->text(), "10");
+  const engine::Vec3 turned = panel->timeCard->transform().localEulerAngles();
+  EXPECT_GT(std::min(turned.z, 360.0f - turned.z), 0.5f) << "the card shakes";
+  runFrames(60);
+  const engine::Vec3 settled = panel->timeCard->transform().localEulerAngles();
+  EXPECT_LT(std::min(settled.z, 360.0f - settled.z), 0.01f) << "and comes back upright";
+
+  score->AddMoney(6);
+  runFrames(1);
+  EXPECT_EQ(panel->timeCard->color(), blue);
+  EXPECT_EQ(panel->timeCostText->color(), gold);
 }
 
 }  // namespace

@@ -1220,7 +1220,9 @@ void Renderer::endFrame() {
     UiDrawList overlay;
     const float size = std::max(14.0f, static_cast<float>(r.frameHeight) / 48.0f);
     const Vec2 extent = r.overlayFont->measure(text, size);
-    const UiRect panel{6.0f, static_cast<float>(r.frameHeight) - extent.y - 18.0f, extent.x + 12.0f, extent.y + 12.0f};
+    // Mid-height on the left edge: the corners and the top and bottom strips belong to the game's HUD.
+    const UiRect panel{6.0f, static_cast<float>(r.frameHeight) * 0.5f - extent.y * 0.5f, extent.x + 12.0f,
+                       extent.y + 12.0f};
     overlay.addQuad(panel, Color{0, 0, 0, 0.55f});
     appendText(overlay, *r.overlayFont, text, {panel.x + 6, panel.y + 6, extent.x, extent.y},
                {.pixelSize = size, .color = Color{0.9f, 1.0f, 0.6f, 1.0f}});

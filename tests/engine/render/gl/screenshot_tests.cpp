@@ -144,7 +144,7 @@ TEST_F(LitScene, ScreenshotShowsEachElementWhereItMustBe) {
   EXPECT_EQ(countInRect({kLabel.x, kLabel.y - 80, kLabel.width, 60}, white), 0);
 }
 
-TEST_F(LitScene, StatsOverlayDrawsTextInTheTopLeftCorner) {
+TEST_F(LitScene, StatsOverlayDrawsTextAtTheMiddleOfTheLeftEdge) {
   if (!font_) GTEST_SKIP() << "no font";
   for (int frame = 0; frame < 2; ++frame) {
     begin();
@@ -155,9 +155,13 @@ TEST_F(LitScene, StatsOverlayDrawsTextInTheTopLeftCorner) {
     renderer_->endFrame();
   }
   image_ = renderer_->readPixels();
-  const UiRect corner{0, kHeight - 80.0f, 180, 80};
-  EXPECT_GT(countInRect(corner, [](const auto& p) { return p[1] > 200; }), 50);
-  EXPECT_EQ(countInRect({0, 0, kWidth, kHeight - 100.0f}, [](const auto& p) { return p[1] > 200; }), 0);
+  // Clear of the HUD's top and bottom strips, where the game's counters are.
+  const UiRect middleLeft{0, kHeight * 0.5f - 40.0f, 180, 80};
+  EXPECT_GT(countInRect(middleLeft, [](const auto& p) { return p[1] > 200; }), 50);
+  EXPECT_EQ(countInRect({0, kHeight * 0.5f + 45.0f, kWidth, kHeight * 0.5f - 45.0f},
+                        [](const auto& p) { return p[1] > 200; }),
+            0);
+  EXPECT_EQ(countInRect({0, 0, kWidth, kHeight * 0.5f - 45.0f}, [](const auto& p) { return p[1] > 200; }), 0);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ struct Application {
   // Frames per second the host aims for; -1 means the platform default.
   static int targetFrameRate();
   static void setTargetFrameRate(int framesPerSecond);
+  // Whether the game wants the whole screen. A windowed host applies changes at the start of the next frame and
+  // writes the window's own changes (a key, the window manager) back here; other hosts only keep the value.
+  static bool fullscreen();
+  static void setFullscreen(bool fullscreen);
   // "desktop" here; a phone build answers "android" or "ios". Overridable for tests.
   static std::string platform();
   static void setPlatformOverride(std::string platform);

@@ -107,7 +107,8 @@ class Renderer {
   void submitSprite(const SpriteDraw& sprite);
   void submitParticles(const ParticleBurst& burst, TextureHandle texture = {});
   void submitUi(const UiDrawList& list);
-  // Adds the F3 overlay (frame time, draw calls, triangles of the previous frame) to this frame.
+  // Adds the F3 overlay (frame time, draw calls, triangles of the previous frame) to this frame, at the middle of
+  // the left edge, clear of the HUD's corners and strips.
   void drawStatsOverlay(const Font& font);
   void endFrame();
 
