@@ -10,9 +10,11 @@ build_dir=${TENDRILS_TEST_BUILD_DIR:-build-test}
 jobs=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
 
+# Line tables only (-g1): sanitizer reports still name file and line, and the build takes about a third less CPU
+# than with full debug information, which keeps CI on two cores well inside its budget.
 echo "test: configuring $build_dir (Debug, -Werror, ASan+UBSan)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTENDRILS_WERROR=ON -DTENDRILS_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 echo "test: building with $jobs jobs"
 cmake --build "$build_dir" --parallel "$jobs"
 
