@@ -8,8 +8,8 @@ include(GNUInstallDirs)
 
 set(TENDRILS_APP_ID io.tendrils.Tendrils)
 install(TARGETS tendrils RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tendrils
-        PATTERN icons EXCLUDE)
+# The icons go with the content too: the window's own icon is read from there.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tendrils)
 foreach(size 16 24 32 48 64 128 256 512)
   install(FILES ${PROJECT_SOURCE_DIR}/content/icons/tendrils-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${TENDRILS_APP_ID}.png)
