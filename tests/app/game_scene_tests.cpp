@@ -28,6 +28,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_renderer.hpp"
+#include "game/boss/BossModeScript.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/ScreenManager.hpp"
 #include "game/core/SoundManager.hpp"
@@ -272,6 +273,8 @@ TEST_P(HudTexts, EveryTextFitsItsBoxAndIsTranslated) {
   expectTextsFit(scene, *font, "arena");
   scene.find("BossUI/SafeArea/BossBar").setActive(false);
   scene.find("BossUI/SafeArea/TapToAttack").setActive(false);
+  // The result screens of a three-digit level, the widest a long game reaches.
+  scene.component<BossModeScript>("BossArena").lvl = 100;
   scene.find("BossUI/LevelComplete").setActive(true);
   scene.find("BossUI/LevelComplete/Unlock/Unlocked").setActive(true);
   expectTextsFit(scene, *font, "level complete");
