@@ -278,7 +278,8 @@ std::string usageText() {
     for (std::size_t i = 1; i < help.size(); ++i) text += std::string(kHelpColumn + 2, ' ') + help[i] + "\n";
   }
   text +=
-      "\nLong options may be abbreviated while the abbreviation names one option; --name=value works too.\n"
+      "\nLong options may be abbreviated while the abbreviation names one option; --name=value works too,\n"
+      "and -- ends the options.\n"
       "Exit status: 0 on a normal end, 1 on a runtime failure, 2 on a bad command line.\n"
       "\nReport bugs at " +
       std::string(kBugReportUrl) + "\n";
