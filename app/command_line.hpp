@@ -1,8 +1,13 @@
 #pragma once
-// The tendrils command line. Parsing never exits the process: main() decides what to print and return.
+// The tendrils command line. One table (options()) holds every option: parsing, `--help`, the manual page and the
+// README's option list all come from it, so adding an option is one entry there.
+// GNU conventions: `--name value` and `--name=value`, unambiguous abbreviations of long names, `--` ends the
+// options, `-h` and `-V` as short forms. Parsing never exits the process: main() decides what to print and return.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripted_drag.hpp"
@@ -11,6 +16,8 @@ namespace app {
 
 // The smallest --fixed-dt accepted, in seconds.
 inline constexpr double kMinFixedFrameTime = 0.001;
+// Where --help and the manual page send bug reports.
+inline constexpr std::string_view kBugReportUrl = "https://tendrils.io/bugs";
 
 struct Options {
   bool help = false;
@@ -38,10 +45,23 @@ struct Options {
   bool verbose = false;    // information lines too
   int startScene = 0;      // build index to start from
   bool listScenes = false;
-  std::optional<DragScript> drag;  // a scripted drag for screenshot runs
+  std::optional<DragScript> drag;       // a scripted drag for screenshot runs
+  std::optional<std::string> language;  // --lang: a language code such as fr or pt_BR; else the locale decides
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
   bool writeNavigationBakes = false;
 };
+
+// One option of the table. `apply` stores the value (empty for a flag) into the options and returns the reason it
+// is refused, or an empty string.
+struct OptionSpec {
+  std::string_view name;      // the long name without the dashes
+  char shortName = 0;         // 0: none
+  std::string_view argument;  // the value's placeholder in the help ("N", "FILE"); empty: a flag
+  std::string_view help;      // one line or several, split at '\n'
+  std::function<std::string(Options&, const std::string& value)> apply;
+};
+
+const std::vector<OptionSpec>& options();
 
 struct ParseResult {
   Options options;
@@ -49,6 +69,11 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+// The whole `--help` text.
 std::string usageText();
+// `--version`: the version, the build's commit and the copyright line.
+std::string versionText();
+// The manual page (troff, section 6) from the same table.
+std::string manPage();
 
 }  // namespace app
