@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/scene/type_of.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -235,6 +240,42 @@ TEST(GameSceneInput, ADragThatStartsOnAButtonDoesNotStartTheLevelButOneOnTheGrou
   }
   drag(scene, Vec2(270.0f, 500.0f), Vec2(0.0f, 200.0f));
   EXPECT_TRUE(scene.started()) << "a drag over the town";
+}
+
+// The creature steers by the drag InputManager measures in the same frame: both update at hook order 0, so the one
+// that joins first (the scene file's object order, depth first) updates first. Read from the file itself, so a
+// regenerated scene that moves the manager below the creature fails here, not as a one-frame-late steering.
+TEST(GameSceneInput, TheSceneFileCreatesTheInputManagerBeforeTheCreatureThatReadsItsDrag) {
+  EXPECT_EQ(engine::typeOf<InputManager>().hookOrder, 0);
+  EXPECT_EQ(engine::typeOf<PlayerController>().hookOrder, 0);
+  std::ifstream in(std::filesystem::path(TENDRILS_TEST_CONTENT_DIR) / "scenes" / "game.json");
+  ASSERT_TRUE(in) << "no game scene";
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  std::vector<std::string> order;  // the types of every component, in creation order
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& object) {
+    for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) order.push_back(c["type"]);
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) walk(child);
+  };
+  for (const nlohmann::json& object : scene["objects"]) walk(object);
+  const auto manager = std::find(order.begin(), order.end(), "InputManager");
+  const auto creature = std::find(order.begin(), order.end(), "PlayerController");
+  ASSERT_NE(manager, order.end());
+  ASSERT_NE(creature, order.end());
+  EXPECT_LT(manager - order.begin(), creature - order.begin());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "InputManager"), 1);
+}
+
+// And in play: the creature moves on the very frame of the first drag move (a frame late it would not yet).
+TEST(GameSceneInput, TheCreatureWalksOnTheFrameOfTheFirstDragMove) {
+  GameScene scene(540, 960, "same-frame");
+  scene.tick(3);
+  const engine::Vec3 before = scene.find("Creature").transform().position();
+  const Vec2 from(270.0f, 500.0f);  // open ground, clear of the upgrade cards
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, from)); });
+  EXPECT_EQ(scene.find("Creature").transform().position(), before) << "a press alone does not steer";
+  scene.tick(1,
+             [&](engine::Input& input) { input.queue(engine::InputEvent::pointerMove(0, from + Vec2(0.0f, 80.0f))); });
+  EXPECT_GT(scene.find("Creature").transform().position().z, before.z);
 }
 
 TEST(GameSceneInput, AnUnaffordableCardRefusesTheTapAndLeavesTheMoneyAlone) {
