@@ -198,8 +198,7 @@ TEST_F(OffscreenContext, AHotPluggedControllersStickAndButtonsArriveAsStickAndPa
     for (int i = 0; i < 5; ++i) {
       SDL_JoystickUpdate();
       for (const Event& event : context().pollEvents()) {
-        if (event.type == EventType::StickMoved || event.type == EventType::KeyDown ||
-            event.type == EventType::KeyUp) {
+        if (event.type == EventType::StickMoved || event.type == EventType::KeyDown || event.type == EventType::KeyUp) {
           kept.push_back(event);
         }
       }
