@@ -228,6 +228,15 @@ void KeyboardPlay::update(engine::World& world, const engine::Input& input) {
   }
 
   if (input.pointerDown()) keyboardMode_ = false;
+  const bool navigation = pressed(input, {Key::Left, Key::Right, Key::Up, Key::Down, Key::PadLeft, Key::PadRight,
+                                          Key::PadUp, Key::PadDown, Key::Enter, Key::Space, Key::PadA});
+  const bool arrowsHeld =
+      input.keyHeld(Key::Left) || input.keyHeld(Key::Right) || input.keyHeld(Key::Up) || input.keyHeld(Key::Down);
+  // Looking for the open panel costs a walk over the buttons: only when a key asks for it or the frame shows.
+  if (!navigation && !arrowsHeld && !keyboardMode_) {
+    if (frame_ && frame_->activeSelf()) showFrame(world, input, nullptr);
+    return;
+  }
   const std::vector<engine::ui::Button*> buttons = panelButtons(world);
   if (buttons.empty()) {
     focus_ = nullptr;
@@ -236,6 +245,12 @@ void KeyboardPlay::update(engine::World& world, const engine::Input& input) {
   }
   arrowsTaken_ = true;
   if (!focus_ || std::find(buttons.begin(), buttons.end(), focus_.get()) == buttons.end()) focus_ = buttons.front();
+  // The first arrow only shows where the focus is (Enter presses the first button at once: the arena's tap).
+  if (!keyboardMode_ && navigation && !pressed(input, {Key::Enter, Key::Space, Key::PadA})) {
+    keyboardMode_ = true;
+    showFrame(world, input, focus_.get());
+    return;
+  }
   struct Move {
     Key key;
     Key pad;

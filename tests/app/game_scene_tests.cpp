@@ -464,24 +464,22 @@ TEST(GameSceneKeys, TheArrowsMoveAVisibleFocusOverTheUpgradeCardsAndEnterBuysThe
   Preferences::setInt("PowerCost", 30);
   scene.tick(3);
   scene.layout();
-  ASSERT_NE(keyboard().focused(), nullptr) << "the upgrade panel is open before the first move";
   engine::SceneObject* frame = scene.world().find("KeyboardFocus");
-  EXPECT_TRUE(frame == nullptr || !frame->activeInHierarchy()) << "no frame for a player who has not used keys";
+  EXPECT_EQ(frame, nullptr) << "no frame for a player who has not used keys";
 
+  tapKey(scene, engine::Key::Right);  // the first key shows the focus on the panel's first card
   const engine::ui::Button* first = keyboard().focused();
-  const float firstX = scene
-                           .centre(first->sceneObject().name() == "Time" ? "LevelHUD/SafeArea/Upgrades/Time"
-                                                                         : "LevelHUD/SafeArea/Upgrades/Speed")
-                           .x;
+  ASSERT_NE(first, nullptr) << "the upgrade panel is open before the first move";
+  frame = scene.world().find("KeyboardFocus");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->activeInHierarchy()) << "the focus frame shows once keys are used";
+  const float firstX = scene.centre("LevelHUD/SafeArea/Upgrades/" + first->sceneObject().name()).x;
   tapKey(scene, engine::Key::Right);
   const engine::ui::Button* second = keyboard().focused();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first) << "Right moved the focus";
   const std::string card = "LevelHUD/SafeArea/Upgrades/" + second->sceneObject().name();
   EXPECT_GT(scene.centre(card).x, firstX);
-  frame = scene.world().find("KeyboardFocus");
-  ASSERT_NE(frame, nullptr);
-  EXPECT_TRUE(frame->activeInHierarchy()) << "the focus frame shows once keys are used";
 
   const int money = ScoreManager::Instance()->totalMoney;
   const std::string priceBefore = scene.component<engine::ui::Text>(card + "/Price/Cost").text();
@@ -521,6 +519,8 @@ TEST(GameSceneKeys, EscapePausesTheCountdownUntilEscapeAgainAndThePausePanelReac
   EXPECT_EQ(scene.find("Creature").transform().position(), at) << "nothing steers while paused";
 
   // Down to Settings, Enter: the settings panel in place of the pause panel; Escape resumes from there too.
+  tapKey(scene, engine::Key::Down);  // shows the focus on Resume
+  EXPECT_EQ(keyboard().focused()->sceneObject().name(), "Resume");
   tapKey(scene, engine::Key::Down);
   EXPECT_EQ(keyboard().focused()->sceneObject().name(), "Settings");
   tapKey(scene, engine::Key::Enter);
