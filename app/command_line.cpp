@@ -144,9 +144,25 @@ std::vector<OptionSpec> makeTable() {
                  o.levels = n;
                  return std::string();
                }});
-  t.push_back(flag("bench", 0, "print whole-frame timing statistics at the end", &Options::bench));
-  t.push_back(flag("state-hash", 0, "headless: print a hash of the whole game state every 60 frames and at the end",
+  t.push_back(flag("bench", 0, "print whole-frame timing statistics at the end (in a window too)", &Options::bench));
+  t.push_back(flag("state-hash", 0, "print a hash of the whole game state every 60 frames and at the end",
                    &Options::stateHash));
+  t.push_back({"record", 0, "FILE",
+               "write every input event, with each frame's time step, the seed and the\n"
+               "scene, to FILE (attach it to a bug report)",
+               [](Options& o, const std::string& v) {
+                 if (v.empty()) return std::string("--record needs a file name");
+                 o.recordFile = v;
+                 return std::string();
+               }});
+  t.push_back({"replay", 0, "FILE",
+               "play a recording back in place of live input; it ends with the recorded\n"
+               "run's state hash (a damaged or foreign file exits with 2)",
+               [](Options& o, const std::string& v) {
+                 if (v.empty()) return std::string("--replay needs a file name");
+                 o.replayFile = v;
+                 return std::string();
+               }});
   t.push_back(flag("verbose", 0,
                    "also write information lines on stderr (by default only warnings\n"
                    "and errors are written)",
@@ -374,6 +390,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     return fail("unknown option '" + arg + "' (see --help)");
   }
   if (o.audioOutFile && !o.headless) return fail("--audio-out needs --headless (the window plays its sound live)");
+  if (o.replayFile && (o.autoplay || o.drag)) {
+    return fail("--replay plays the recorded input: it cannot be combined with --autoplay or --drag");
+  }
+  if (o.replayFile && o.recordFile && *o.replayFile == *o.recordFile) {
+    return fail("--record and --replay name the same file");
+  }
   return result;
 }
 

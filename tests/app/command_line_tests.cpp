@@ -70,6 +70,13 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--msaa", "3"}, "--msaa needs a sample count of 0, 2, 4, 8 or 16"},
       {{"--shadow-map", "100"}, "--shadow-map needs a size in texels from 256 to 8192"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+      {{"--record"}, "--record needs a file name"},
+      {{"--replay", ""}, "--replay needs a file name"},
+      {{"--replay", "a.jsonl", "--autoplay"},
+       "--replay plays the recorded input: it cannot be combined with --autoplay or --drag"},
+      {{"--drag", "1,2,3,4", "--replay", "a.jsonl"},
+       "--replay plays the recorded input: it cannot be combined with --autoplay or --drag"},
+      {{"--record", "a.jsonl", "--replay", "a.jsonl"}, "--record and --replay name the same file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
