@@ -87,6 +87,8 @@ def metainfo(cats):
             "  <supports>",
             "    <control>pointing</control>",
             "    <control>touch</control>",
+            "    <control>keyboard</control>",
+            "    <control>gamepad</control>",
             "  </supports>",
             "  <screenshots>"]
     for index, (name, caption) in enumerate(SCREENSHOTS):
