@@ -26,7 +26,7 @@ void CursorMove::colour(bool spaceHeld) {
   if ((c.size() < 2 || !image) && !reportedColours_) {
     reportedColours_ = true;
     engine::log::warning("CursorMove '" + sceneObject().name() + "': " +
-                         (!image     ? std::string("no image widget to colour; the cursor keeps its colour")
+                         (!image      ? std::string("no image widget to colour; the cursor keeps its colour")
                           : c.empty() ? std::string("needs two colours in c (has 0); the cursor keeps its colour")
                                       : std::string("needs two colours in c (has 1); entry 0 serves for both")));
   }

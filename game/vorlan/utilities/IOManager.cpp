@@ -42,8 +42,9 @@ void copyFields(const engine::TypeInfo& type, const void* from, void* to) {
 // The type a save or load works with, or false with the refusal logged.
 bool knownType(const std::string& saveName, const engine::TypeInfo* type) {
   if (type) return true;
-  fail(saveName, "the asset's type is not known (an asset made outside the asset registry and handed in as a "
-                 "base class): nothing done");
+  fail(saveName,
+       "the asset's type is not known (an asset made outside the asset registry and handed in as a "
+       "base class): nothing done");
   return false;
 }
 
@@ -104,7 +105,8 @@ bool IOManager::IsSaveFile(const std::string& saveName, const fs::path& file) {
   return true;
 }
 
-bool IOManager::SaveAsset(const std::string& saveName, const engine::DataAsset& asset, const engine::TypeInfo* typePtr) {
+bool IOManager::SaveAsset(const std::string& saveName, const engine::DataAsset& asset,
+                          const engine::TypeInfo* typePtr) {
   fs::path file;
   if (!knownType(saveName, typePtr) || !FileOf(saveName, file) || !CheckDirectory(saveName)) return false;
   const engine::TypeInfo& type = *typePtr;

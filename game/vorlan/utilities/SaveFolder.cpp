@@ -151,7 +151,8 @@ bool replaceFile(const fs::path& target, std::string_view bytes, std::string& er
 }
 
 bool isTemporaryName(std::string_view fileName) {
-  return fileName.size() == kTemporaryPrefix.size() + 6 && fileName.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+  return fileName.size() == kTemporaryPrefix.size() + 6 &&
+         fileName.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
 }
 
 int sweepTemporaryFiles(const fs::path& folder) {

@@ -83,7 +83,8 @@ TEST(Assets, AResourceFileCutShortIsReportedAsBrokenJsonNotAsAForeignFile) {
   std::filesystem::create_directories(folder / "resources" / "animation");
   const std::string whole = R"({"type": "AnimatorController", "name": "HumanController", "fields": {"layers": [)"
                             R"({"name": "Base", "states": [{"name": "Idle"}, {"name": "Walk"}]}]}})";
-  std::ofstream(folder / "resources" / "animation" / "HumanController.json") << whole.substr(0, whole.find(R"({"name": "Walk")"));
+  std::ofstream(folder / "resources" / "animation" / "HumanController.json")
+      << whole.substr(0, whole.find(R"({"name": "Walk")"));
   std::ofstream(folder / "resources" / "Other.json") << R"(["a list, not an asset"])";
   setContentDirectory(folder);
   {

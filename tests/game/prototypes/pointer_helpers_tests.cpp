@@ -124,7 +124,7 @@ TEST_F(DragAndDropTest, WhenTheDraggingFingerVanishesTheCardStaysInsteadOfJumpin
   moveTo(Vec2(650.0f, 1000.0f), 2);
   frame();
   const Vec2 left = card();
-  input.releaseAll();  // the system took every touch away; the element never heard the finger lift
+  input.releaseAll();            // the system took every touch away; the element never heard the finger lift
   moveTo(Vec2(100.0f, 100.0f));  // a mouse hovering elsewhere
   frame();
   frame();
@@ -317,9 +317,13 @@ TEST_F(CursorTest, TooFewColoursAreWarnedAboutOnceAndTheCursorStillMoves) {
     Color whileSpaceHeld, afterwards;  // the image's colour
   };
   const Case cases[] = {
-      {{Color::green()}, "CursorMove 'Cursor': needs two colours in c (has 1); entry 0 serves for both",
-       Color::green(), Color::green()},
-      {{}, "CursorMove 'Cursor': needs two colours in c (has 0); the cursor keeps its colour", Color::blue(),
+      {{Color::green()},
+       "CursorMove 'Cursor': needs two colours in c (has 1); entry 0 serves for both",
+       Color::green(),
+       Color::green()},
+      {{},
+       "CursorMove 'Cursor': needs two colours in c (has 0); the cursor keeps its colour",
+       Color::blue(),
        Color::blue()},
   };
   for (const Case& c : cases) {
