@@ -64,7 +64,7 @@ def countdown(seconds):
     banner = obj("TimeUp", [rect((0.5, 0.5), pos=(0, -560), size=(900, 240)), pulse(0.18, 0.5)], [
         obj("Ribbon", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (0, 190)),
                        image([0.9, 0.15, 0.2, 0.92], "rounded", raycast=False)]),
-        label("Text", "TIME'S UP!", 110, fill_parent(), outline=6)], active=False)
+        label("Text", "TIME'S UP!", 100, fill_parent(), outline=6)], active=False)
     return obj("Countdown", [
         rect((0.5, 1), pos=(0, -276), size=(220, 112)),
         comp("Timer", timeText=cref(path + "/Count", "Text"), timerBg=cref(path + "/Background", "Image"),
@@ -82,18 +82,18 @@ def upgrade_button(name, title, x, color, action):
                       image(color, "rounded"), clicks(f"{LEVEL_HUD}/Upgrades", "UpgradeScript", action)], [
         label("Title", title, 58, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(280, 70))),
         label("Level", "+1", 104, rect((0.5, 0.5), pos=(0, 14), size=(280, 110)), outline=5),
-        obj("Price", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(250, 84)),
+        obj("Price", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(270, 84)),
                       image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False)], [
             obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(60, 60)),
                          image(WHITE, "coin", raycast=False)]),
-            label("Cost", "FREE", 54, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-80, 0)),
+            label("Cost", "FREE", 50, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-80, 0)),
                   color=(1, 0.9, 0.35, 1))]),
     ]), path
 
 
 def start_hint():
     # Over the cards until the first move (the Idle screen), then hidden for good.
-    return obj("StartScreen", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 30), size=(720, 120)),
+    return obj("StartScreen", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 30), size=(900, 120)),
                                comp("ScreenBase", ScreenState="Idle")], [
         obj("Backing", [fill_parent(), image([0.08, 0.05, 0.14, 0.95], "rounded", raycast=False)]),
         obj("Hand", [rect((0, 0.5), pivot=(0, 0.5), pos=(20, 0), size=(96, 96)), image(WHITE, "hand", raycast=False)]),
@@ -276,7 +276,7 @@ def unlock_panel():
 
 def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y, button_y):
     # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
-    title = label("Title", title_format.format(1), 84, rect((0.5, 0.5), pos=(0, title_y), size=(900, 130)),
+    title = label("Title", title_format.format(1), 74, rect((0.5, 0.5), pos=(0, title_y), size=(940, 130)),
                   color=title_color, outline=7)
     title["components"].append(comp("LevelLabel", label=cref(f"BossUI/{name}/Title", "Text"), format=title_format))
     return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True), comp("ScreenBase", ScreenState=state)], [
