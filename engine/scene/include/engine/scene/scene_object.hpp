@@ -79,6 +79,7 @@ class SceneObject : public Object {
 
  private:
   friend class World;
+  friend class Transform;
   SceneObject(World& world, std::string name, Scene* scene);
   void attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
