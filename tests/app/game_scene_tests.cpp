@@ -13,6 +13,7 @@
 
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/render/gl/font.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -31,6 +32,7 @@
 #include "game/progression/ScoreManager.hpp"
 #include "game/progression/UpgradeScript.hpp"
 #include "game/ui/SettingsPanel.hpp"
+#include "notice_strip.hpp"
 #include "session.hpp"
 
 namespace {
@@ -177,15 +179,14 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
   town.insert(town.end(), {"HUD/SafeArea/PowerBar", "LevelHUD/SafeArea/Countdown",
                            "LevelHUD/SafeArea/Upgrades/StartScreen", "LevelHUD/SafeArea/Upgrades/Time",
                            "LevelHUD/SafeArea/Upgrades/Speed", "LevelHUD/SafeArea/Upgrades/Power"});
-  // The host draws its save-error notices across the top 20 pixels.
-  expectLaidOut(scene, town, width, height, "town", 20.0f);
+  expectLaidOut(scene, town, width, height, "town");
 
   scene.find("BossUI/SafeArea/BossBar").setActive(true);
   scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
   scene.layout();
   std::vector<std::string> arena = top;
   arena.insert(arena.end(), {"BossUI/SafeArea/BossBar", "BossUI/SafeArea/TapToAttack"});
-  expectLaidOut(scene, arena, width, height, "arena", 20.0f);
+  expectLaidOut(scene, arena, width, height, "arena");
   expectLaidOut(scene, {"BossUI/SafeArea/TapToAttack/Finger", "BossUI/SafeArea/TapToAttack/Text"}, width, height,
                 "tap hint");
 
@@ -208,6 +209,46 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
   scene.find("SettingsUI/SafeArea/Settings").setActive(true);
   scene.layout();
   expectLaidOut(scene, {"SettingsUI/SafeArea/Settings/Card"}, width, height, "settings");
+}
+
+// While the host's notice strip shows (a long one, wrapped to several lines), the HUD lays out below it: every
+// element whole, apart, and clear of the strip.
+TEST_P(HudLayout, TheSavingNoticeHidesNothingOfTheHud) {
+  const auto [width, height] = GetParam();
+  GameScene scene(width, height, "notice");
+  const auto font = engine::render::Font::loadDefault(true);
+  ASSERT_TRUE(font);
+  const app::NoticeStrip strip = app::layOutNoticeStrip(
+      *font,
+      "Progress is not being saved: cannot write to '/home/player/.local/share/tendrils/preferences.sqlite3': "
+      "database or disk is full (code 13)",
+      width, height);
+  ASSERT_GT(strip.band.height, 20.0f) << "a strip the HUD would have met";
+  app::keepUiClearOfStrip(scene.input(), strip, width, height);
+  scene.tick(2);
+  for (int i = 0; i < 4; ++i) scene.find("HUD/SafeArea/Loot" + std::to_string(i)).setActive(true);
+  scene.find("BossUI/SafeArea/BossBar").setActive(true);
+  scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
+  scene.tick(1);
+  scene.layout();
+  const std::vector<std::string> top{"HUD/SafeArea/Loot0",       "HUD/SafeArea/Loot1",      "HUD/SafeArea/Loot2",
+                                     "HUD/SafeArea/Loot3",       "HUD/SafeArea/MoneyPanel", "HUD/SafeArea/LevelLabel",
+                                     "HUD/SafeArea/Gear",        "HUD/SafeArea/PowerBar"};
+  std::vector<std::string> town = top;
+  town.insert(town.end(), {"LevelHUD/SafeArea/Countdown", "LevelHUD/SafeArea/Upgrades/StartScreen",
+                           "LevelHUD/SafeArea/Upgrades/Time", "LevelHUD/SafeArea/Upgrades/Speed",
+                           "LevelHUD/SafeArea/Upgrades/Power"});
+  expectLaidOut(scene, town, width, height, "town under the notice", strip.band.height);
+  std::vector<std::string> arena = top;
+  arena.insert(arena.end(), {"BossUI/SafeArea/BossBar", "BossUI/SafeArea/TapToAttack"});
+  expectLaidOut(scene, arena, width, height, "arena under the notice", strip.band.height);
+
+  // Once the notice is gone the HUD has the whole screen again.
+  app::keepUiClearOfStrip(scene.input(), app::layOutNoticeStrip(*font, "", width, height), width, height);
+  scene.tick(1);
+  scene.layout();
+  const Rect money = scene.screenRect("HUD/SafeArea/MoneyPanel");
+  EXPECT_GT(money.y + money.height, static_cast<float>(height) - strip.band.height) << describe(money);
 }
 
 // Drags a pointer from `from` by `by` over ten frames, then lets go.

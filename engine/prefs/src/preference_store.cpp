@@ -121,10 +121,10 @@ prefs::OpenResult openOwn(const std::filesystem::path& file, int busyWaitMs, std
   }
   prefs::OpenResult retried = prefs::SqliteDatabase::open(file, busyWaitMs);
   if (foreign || retried.problem == prefs::OpenProblem::None) {
-    notice = "the write-ahead log beside the store " + quoted(file) + " was not the store's own (" +
-             (foreign ? why : "SQLite refused it: " + why) + "); moved it to " + quoted(std::filesystem::path(aside.string() + "-wal")) +
-             " and kept the progress the store holds";
-    engine::log::error("Preferences: " + notice);
+    // The player is told what happened; the log says why as well.
+    notice = "the write-ahead log beside the store " + quoted(file) + " was not the store's own; moved it to " +
+             quoted(std::filesystem::path(aside.string() + "-wal")) + " and kept the progress the store holds";
+    engine::log::error("Preferences: " + notice + " (" + (foreign ? why : "SQLite refused it: " + why) + ")");
   }
   return retried;
 }

@@ -202,9 +202,10 @@ TEST_P(ForeignLog, IsMovedAsideAndTheStoresOwnProgressKept) {
     EXPECT_TRUE(readFile(aside[0]) == placedLog) << "the foreign log is kept as it was";
     ASSERT_EQ(captured.countAt(engine::log::Level::Error), 1) << "said once";
     const std::string& notice = store->recoveryNotice();
-    EXPECT_EQ(captured.messages().back().text, "Preferences: " + notice);
+    const std::string& logged = captured.messages().back().text;
+    EXPECT_EQ(logged.find("Preferences: " + notice + " ("), 0u) << logged;
     EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << notice;
-    EXPECT_NE(notice.find(p.why), std::string::npos) << notice;
+    EXPECT_NE(logged.find(p.why), std::string::npos) << logged;
   }
   store->setInt("coins", p.coins + 1);
   ASSERT_TRUE(store->flush());
