@@ -314,6 +314,13 @@ SceneObject& World::createObjectInScene(Scene& scene, std::string name, bool act
 }
 
 void World::onComponentAdded(Component& c) {
+  if (!c.owner_->alive()) {
+    // Added to an object already destroyed (from a destructor, or through a pointer kept past its destroy): it is
+    // destroyed with it, unseen by lookups and hooks, and its memory goes with the object's.
+    c.destroying_ = true;
+    c.markDestroyed();
+    return;
+  }
   indexComponent(c);
   if (c.owner_->activeInHierarchy_) createAndEnable(c);
 }
@@ -573,9 +580,18 @@ void World::destroyObjectTree(SceneObject& root) {
   std::vector<SceneObject*> subtree;
   collectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->destroyQueued_ = true;
-  for (SceneObject* o : subtree) {
-    // By index: onDisable and onDestroy may add components to the dying object; they are destroyed with it.
-    for (std::size_t i = 0; i < o->components_.size(); ++i) destroyComponent(*o->components_[i], false);
+  // By index, and pass after pass until one destroys nothing: onDisable and onDestroy may add components to any
+  // object of the dying tree, also to one whose pass is over; they are destroyed with it.
+  for (bool destroyedSome = true; destroyedSome;) {
+    destroyedSome = false;
+    for (SceneObject* o : subtree) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.destroying_) continue;
+        destroyComponent(c, false);
+        destroyedSome = true;
+      }
+    }
   }
   detachFromParent(root);
   for (SceneObject* o : subtree) {

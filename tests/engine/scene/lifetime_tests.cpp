@@ -326,6 +326,8 @@ enum class Action {
   MoveLiveUnderDying,      // a live bystander moves under the dying object
   MoveDyingUnderLive,      // the dying object moves itself under a live keeper
   RaiseEventThatDestroys,  // an event whose handler destroys the bystander at once
+  AddComponentToDying,     // a component added to the dying root (whose own destroy pass is over), or to its own
+                           // object from the destructor
 };
 enum class Teardown { Now, Deferred };
 
@@ -347,6 +349,7 @@ const char* name(Action a) {
     case Action::MoveLiveUnderDying: return "MoveLiveUnderDying";
     case Action::MoveDyingUnderLive: return "MoveDyingUnderLive";
     case Action::RaiseEventThatDestroys: return "RaiseEventThatDestroys";
+    case Action::AddComponentToDying: return "AddComponentToDying";
   }
   return "?";
 }
@@ -357,6 +360,8 @@ struct Scenario {
   Ref<SceneObject> keeper;
   Ref<SceneObject> original;
   Event<> destroyBystander;
+  SceneObject* dyingRoot = nullptr;  // valid while hooks run (its memory goes before the destructor's turn)
+  Ref<Component> added;
   Ref<SceneObject> made;  // what Create, Clone and CloneUnderDying made
   int actions = 0;
 };
@@ -390,6 +395,9 @@ class Actor : public Component {
       case Action::MoveLiveUnderDying: s.bystander->transform().setParent(&own); break;
       case Action::MoveDyingUnderLive: own.setParent(&s.keeper->transform()); break;
       case Action::RaiseEventThatDestroys: s.destroyBystander.raise(); break;
+      case Action::AddComponentToDying:
+        s.added = &(hook == Hook::Destructor ? sceneObject() : *s.dyingRoot).addComponent<Recorder>();
+        break;
     }
   }
 };
@@ -435,6 +443,7 @@ TEST_P(DestructionHookTable, LeavesEveryLiveObjectWholeAndAppliesTheRule) {
   original.addComponent<Recorder>();
   world.createObject("Part").transform().setParent(&original.transform());
   s.bystander = &bystander;
+  s.dyingRoot = &doomed;
   s.keeper = &keeper;
   s.original = &original;
   s.destroyBystander.add(&keeper, [&s] { s.world->destroyNow(s.bystander.get()); });
@@ -485,6 +494,12 @@ TEST_P(DestructionHookTable, LeavesEveryLiveObjectWholeAndAppliesTheRule) {
     case Action::MoveDyingUnderLive:
       EXPECT_EQ(logs.countContaining("'Actor' is being destroyed and cannot be moved"), 1);
       break;
+    case Action::AddComponentToDying:
+      // Destroyed with its object: no lookup or frame hook keeps it.
+      EXPECT_TRUE(s.added.wasAssigned());
+      EXPECT_FALSE(s.added.alive());
+      EXPECT_EQ(world.findObjectsOfType<Recorder>(true).size(), 2u);  // the bystander's and the original's
+      break;
     default: break;
   }
   // Clone the survivors and destroy everything once more: nothing left behind refers to what is gone.
@@ -500,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Hook::OnDisable, Hook::OnDestroy, Hook::Destructor),
                        ::testing::Values(Action::Create, Action::DestroyNow, Action::DestroyDeferred, Action::Clone,
                                          Action::CloneUnderDying, Action::MoveLiveUnderDying,
-                                         Action::MoveDyingUnderLive, Action::RaiseEventThatDestroys),
+                                         Action::MoveDyingUnderLive, Action::RaiseEventThatDestroys,
+                                         Action::AddComponentToDying),
                        ::testing::Values(Teardown::Now, Teardown::Deferred)),
     [](const ::testing::TestParamInfo<Case>& row) {
       return std::string(name(std::get<0>(row.param))) + "_" + name(std::get<1>(row.param)) + "_" +
