@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.hpp"
+#include "desktop_start.hpp"
 #include "engine/log/log.hpp"
 #include "game/core/BuildList.hpp"
 #include "host.hpp"
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
   // Before the host opens anything, so its own lines follow the choice too.
   const app::Options& o = parsed.options;
   engine::log::setConsoleLevel(o.verbose && !o.quiet ? engine::log::Level::Info : engine::log::Level::Warning);
+  if (!o.headless) {
+    if (const std::optional<int> refused = app::refuseWindowedStart(o)) return *refused;
+  }
   try {
     return parsed.options.headless ? app::runHeadless(parsed.options) : app::runWindowed(parsed.options);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "persistence.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
@@ -30,7 +31,19 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder) {
 
 std::string savingNotice() {
   const std::string problem = engine::Preferences::savingProblem();
-  return problem.empty() ? std::string() : engine::ui::format("Progress is not being saved: {}", {problem});
+  if (!problem.empty()) return engine::ui::format("Progress is not being saved: {}", {problem});
+  // What opening the store moved aside is said once: for a while from the first frame that sees it.
+  constexpr std::chrono::seconds kRecoveryShown{20};
+  static std::string shown;
+  static std::chrono::steady_clock::time_point since;
+  const std::string recovery = engine::Preferences::recoveryNotice();
+  if (recovery.empty()) return {};
+  const auto now = std::chrono::steady_clock::now();
+  if (recovery != shown) {
+    shown = recovery;
+    since = now;
+  }
+  return now - since < kRecoveryShown ? engine::ui::format("Save files: {}", {recovery}) : std::string();
 }
 
 bool saveAtQuit() {

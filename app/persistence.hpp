@@ -18,7 +18,8 @@ struct DataFolderClaim {
 // the game holds (exit 1). A folder that cannot be locked for other reasons is used anyway with a warning.
 DataFolderClaim claimDataFolder(const std::filesystem::path& folder);
 
-// One line for the top of the screen while progress is not reaching the disk; empty while it is.
+// One line for the top of the screen while progress is not reaching the disk; empty while it is. What opening the
+// store moved aside (a write-ahead log not its own, a damaged file) is said there for the first 20 seconds.
 std::string savingNotice();
 
 // Writes what is pending, waiting a moment for a lock. False, after saying why on stderr, when progress is lost.

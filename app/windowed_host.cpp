@@ -25,6 +25,7 @@
 #include "engine/scene/application.hpp"
 #include "host.hpp"
 #include "host_loop.hpp"
+#include "notice_strip.hpp"
 #include "persistence.hpp"
 #include "session.hpp"
 
@@ -39,35 +40,6 @@ struct RenderingHost {
   std::string notice;       // a line at the top of the screen (saving trouble)
   std::string errorScreen;  // covers the screen when the game cannot go on
 };
-
-// Breaks `text` at spaces so no line is wider than `width` pixels (a word wider than that stands alone).
-std::string wrapText(const engine::render::Font& font, const std::string& text, float size, float width) {
-  std::string wrapped, line, word;
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && font.measure(candidate, size).x > width) {
-      wrapped += line + "\n";
-      line = word;
-    } else {
-      line = candidate;
-    }
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ' || c == '\n') {
-      flushWord();
-      if (c == '\n') {
-        wrapped += line + "\n";
-        line.clear();
-      }
-    } else {
-      word += c;
-    }
-  }
-  flushWord();
-  return wrapped + line;
-}
 
 // The host's own messages, drawn over everything the game draws.
 void drawHostMessages(const RenderingHost& host, engine::render::Renderer& r, int width, int height) {
@@ -85,12 +57,12 @@ void drawHostMessages(const RenderingHost& host, engine::render::Renderer& r, in
                                 .color = engine::Color{1.0f, 0.85f, 0.8f, 1.0f},
                                 .vertical = engine::render::VerticalAlign::Middle});
   } else if (!host.notice.empty()) {
-    const float size = std::max(14.0f, h / 60.0f);
-    const std::string text = wrapText(*host.font, host.notice, size, w - 24.0f);
-    const float textHeight = host.font->measure(text, size).y;
-    list.addQuad({0.0f, h - textHeight - 16.0f, w, textHeight + 16.0f}, engine::Color{0.45f, 0.05f, 0.05f, 0.85f});
-    engine::render::appendText(list, *host.font, text, {12.0f, h - textHeight - 8.0f, w - 24.0f, textHeight},
-                               {.pixelSize = size, .color = engine::Color::white()});
+    const NoticeStrip strip = layOutNoticeStrip(*host.font, host.notice, width, height);
+    const engine::ui::Rect& band = strip.band;
+    list.addQuad({band.x, band.y, band.width, band.height}, engine::Color{0.45f, 0.05f, 0.05f, 0.85f});
+    engine::render::appendText(list, *host.font, strip.text,
+                               {12.0f, band.y + 8.0f, band.width - 24.0f, band.height - 16.0f},
+                               {.pixelSize = strip.pixelSize, .color = engine::Color::white()});
   } else {
     return;
   }
@@ -249,6 +221,11 @@ int runRendering(const Options& options, bool offscreen) {
       }
       const bool more = loop.frame(dt);
       host.notice = savingNotice();
+      if (host.font) {
+        const int width = host.context->drawableWidth();
+        const int height = host.context->drawableHeight();
+        keepUiClearOfStrip(session, layOutNoticeStrip(*host.font, host.notice, width, height), width, height);
+      }
       if (host.errorScreen.empty() && loop.sceneFailed()) {
         // The game cannot go on: say so on screen until the window is closed, then end with 1.
         host.errorScreen =

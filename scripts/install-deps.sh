@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # offscreen rendering and screenshots
   xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
+  # the X fonts SDL's message boxes draw with (a bare Xvfb has none: the box fails to open)
+  xfonts-base
   # the UI font
   fonts-dejavu-core
   # the install test validates the desktop entry and the metainfo

@@ -48,6 +48,7 @@
 #include "game/progression/Timer.hpp"
 #include "game/progression/UpgradeScript.hpp"
 #include "game/ui/SettingsPanel.hpp"
+#include "notice_strip.hpp"
 #include "session.hpp"
 
 namespace {
@@ -100,6 +101,7 @@ class GameScene {
   }
   engine::World& world() { return session_->world(); }
   engine::Input& input() { return session_->input(); }
+  app::Session& session() { return *session_; }
 
   // Inactive objects too: the root by name, the rest through the hierarchy.
   engine::SceneObject& find(const std::string& path) {
@@ -196,15 +198,14 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
   town.insert(town.end(), {"HUD/SafeArea/PowerBar", "LevelHUD/SafeArea/Countdown",
                            "LevelHUD/SafeArea/Upgrades/StartScreen", "LevelHUD/SafeArea/Upgrades/Time",
                            "LevelHUD/SafeArea/Upgrades/Speed", "LevelHUD/SafeArea/Upgrades/Power"});
-  // The host draws its save-error notices across the top 20 pixels.
-  expectLaidOut(scene, town, width, height, "town", 20.0f);
+  expectLaidOut(scene, town, width, height, "town");
 
   scene.find("BossUI/SafeArea/BossBar").setActive(true);
   scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
   scene.layout();
   std::vector<std::string> arena = top;
   arena.insert(arena.end(), {"BossUI/SafeArea/BossBar", "BossUI/SafeArea/TapToAttack"});
-  expectLaidOut(scene, arena, width, height, "arena", 20.0f);
+  expectLaidOut(scene, arena, width, height, "arena");
   expectLaidOut(scene, {"BossUI/SafeArea/TapToAttack/Finger", "BossUI/SafeArea/TapToAttack/Text"}, width, height,
                 "tap hint");
 
@@ -307,6 +308,46 @@ TEST_P(HudTexts, EveryTextFitsItsBoxAndIsTranslated) {
   std::string missing;
   for (const std::string& text : engine::ui::missingTexts()) missing += " \"" + text + "\"";
   EXPECT_TRUE(missing.empty()) << language << " has no translation for" << missing;
+}
+
+// While the host's notice strip shows (a long one, wrapped to several lines), the HUD lays out below it: every
+// element whole, apart, and clear of the strip.
+TEST_P(HudLayout, TheSavingNoticeHidesNothingOfTheHud) {
+  const auto [width, height] = GetParam();
+  GameScene scene(width, height, "notice");
+  const auto font = engine::render::Font::loadDefault(true);
+  ASSERT_TRUE(font);
+  const app::NoticeStrip strip = app::layOutNoticeStrip(
+      *font,
+      "Progress is not being saved: cannot write to '/home/player/.local/share/tendrils/preferences.sqlite3': "
+      "database or disk is full (code 13)",
+      width, height);
+  ASSERT_GT(strip.band.height, 20.0f) << "a strip the HUD would have met";
+  app::keepUiClearOfStrip(scene.session(), strip, width, height);
+  scene.tick(2);
+  for (int i = 0; i < 4; ++i) scene.find("HUD/SafeArea/Loot" + std::to_string(i)).setActive(true);
+  scene.find("BossUI/SafeArea/BossBar").setActive(true);
+  scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
+  scene.tick(1);
+  scene.layout();
+  const std::vector<std::string> top{"HUD/SafeArea/Loot0",       "HUD/SafeArea/Loot1",      "HUD/SafeArea/Loot2",
+                                     "HUD/SafeArea/Loot3",       "HUD/SafeArea/MoneyPanel", "HUD/SafeArea/LevelLabel",
+                                     "HUD/SafeArea/Gear",        "HUD/SafeArea/PowerBar"};
+  std::vector<std::string> town = top;
+  town.insert(town.end(), {"LevelHUD/SafeArea/Countdown", "LevelHUD/SafeArea/Upgrades/StartScreen",
+                           "LevelHUD/SafeArea/Upgrades/Time", "LevelHUD/SafeArea/Upgrades/Speed",
+                           "LevelHUD/SafeArea/Upgrades/Power"});
+  expectLaidOut(scene, town, width, height, "town under the notice", strip.band.height);
+  std::vector<std::string> arena = top;
+  arena.insert(arena.end(), {"BossUI/SafeArea/BossBar", "BossUI/SafeArea/TapToAttack"});
+  expectLaidOut(scene, arena, width, height, "arena under the notice", strip.band.height);
+
+  // Once the notice is gone the HUD has the whole screen again.
+  app::keepUiClearOfStrip(scene.session(), app::layOutNoticeStrip(*font, "", width, height), width, height);
+  scene.tick(1);
+  scene.layout();
+  const Rect money = scene.screenRect("HUD/SafeArea/MoneyPanel");
+  EXPECT_GT(money.y + money.height, static_cast<float>(height) - strip.band.height) << describe(money);
 }
 
 // Drags a pointer from `from` by `by` over ten frames, then lets go.

@@ -51,15 +51,28 @@ std::string utcTimestamp() {
   return text;
 }
 
-// Renames `file` (and its WAL, so the pair stays readable together) to `<name>.corrupt-<timestamp>` beside it.
-// The SQLite shared-memory index is rebuilt from the WAL, so it is simply removed.
-bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+bool hasLog(const std::filesystem::path& file) {
+  std::error_code code;
+  const auto size = std::filesystem::file_size(file.string() + "-wal", code);
+  return !code && size > 0;
+}
+
+// A free name `<name>.corrupt-<timestamp>[-N]` beside `file`, for it and its WAL (`<that>-wal`).
+std::filesystem::path asideName(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   const std::string stem = file.filename().string() + ".corrupt-" + utcTimestamp();
-  aside = file.parent_path() / stem;
+  fs::path aside = file.parent_path() / stem;
   for (int suffix = 2; fs::exists(aside) || fs::exists(aside.string() + "-wal"); ++suffix) {
     aside = file.parent_path() / (stem + "-" + std::to_string(suffix));
   }
+  return aside;
+}
+
+// Renames `file` (and its WAL, so the pair stays readable together) to `aside`, or to a fresh aside name when
+// `aside` is empty. The SQLite shared-memory index is rebuilt from the WAL, so it is simply removed.
+bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+  namespace fs = std::filesystem;
+  if (aside.empty()) aside = asideName(file);
   std::error_code code;
   fs::rename(file, aside, code);
   if (code) {
@@ -67,9 +80,53 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
     return false;
   }
   const fs::path wal = file.string() + "-wal";
-  if (fs::exists(wal, code)) fs::rename(wal, aside.string() + "-wal", code);
+  if (hasLog(file)) {
+    fs::rename(wal, aside.string() + "-wal", code);
+  } else {
+    fs::remove(wal, code);  // an empty one, as opening the file to check it leaves
+  }
   fs::remove(file.string() + "-shm", code);
   return true;
+}
+
+// Renames only the WAL of `file` to `<aside>-wal` (a fresh aside name when `aside` is empty) and drops the index
+// built from it; the main file stays. Returns false with `error` when the WAL stays in place.
+bool moveLogAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+  namespace fs = std::filesystem;
+  if (aside.empty()) aside = asideName(file);
+  std::error_code code;
+  fs::rename(file.string() + "-wal", aside.string() + "-wal", code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  fs::remove(file.string() + "-shm", code);
+  return true;
+}
+
+// Opens `file`, first moving aside a write-ahead log that is not its own: one the byte check finds foreign, or one
+// beside a file SQLite calls damaged when the file opens fine without it. The main file's progress is kept either
+// way. `notice` gets what was done (for the log and the player), `aside` the name used.
+prefs::OpenResult openOwn(const std::filesystem::path& file, int busyWaitMs, std::filesystem::path& aside,
+                          std::string& notice) {
+  prefs::OpenResult opened = prefs::SqliteDatabase::open(file, busyWaitMs);
+  const bool foreign = opened.problem == prefs::OpenProblem::ForeignLog;
+  if (!foreign && !(opened.problem == prefs::OpenProblem::Damaged && hasLog(file))) return opened;
+  const std::string why = opened.reason;
+  std::string error;
+  if (!moveLogAside(file, aside, error)) {
+    opened.problem = prefs::OpenProblem::Unavailable;
+    opened.reason = "its write-ahead log is not its own (" + why + ") and cannot be moved aside: " + error;
+    return opened;
+  }
+  prefs::OpenResult retried = prefs::SqliteDatabase::open(file, busyWaitMs);
+  if (foreign || retried.problem == prefs::OpenProblem::None) {
+    // The player is told what happened; the log says why as well.
+    notice = "the write-ahead log beside the store " + quoted(file) + " was not the store's own; moved it to " +
+             quoted(std::filesystem::path(aside.string() + "-wal")) + " and kept the progress the store holds";
+    engine::log::error("Preferences: " + notice + " (" + (foreign ? why : "SQLite refused it: " + why) + ")");
+  }
+  return retried;
 }
 
 constexpr int kOpenBusyWaitMs = 1000;   // start-up may wait a moment for another process
@@ -94,6 +151,7 @@ struct PreferenceStore::State {
   std::chrono::steady_clock::time_point nextReopen{};
   std::chrono::milliseconds retryInterval = kDefaultRetryInterval;
   std::string problem;  // why progress is not being saved right now; empty when it is
+  std::string notice;   // what opening did to the files to keep progress (a file moved aside); empty when nothing
   // The file could not even be read at start, so play began from defaults: a value changed since (money earned on
   // top of 0) is not newer than the file's, and must not overwrite the progress the file holds.
   bool startedWithoutFile = false;
@@ -166,22 +224,27 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
       if (code) return onCopy("cannot create the folder for " + quoted(file) + ": " + code.message());
     }
 
-    prefs::OpenResult opened = prefs::SqliteDatabase::open(file, kOpenBusyWaitMs);
-    if (opened.problem == prefs::OpenProblem::Busy) {
-      return onCopy("the store " + quoted(file) + " is in use by another process: " + opened.reason);
-    }
-    if (opened.problem == prefs::OpenProblem::Unavailable) {
-      return onCopy("cannot use the store " + quoted(file) + ": " + opened.reason);
+    std::filesystem::path aside;
+    std::string notice;
+    prefs::OpenResult opened = openOwn(file, kOpenBusyWaitMs, aside, notice);
+    if (opened.problem == prefs::OpenProblem::Busy || opened.problem == prefs::OpenProblem::Unavailable ||
+        opened.problem == prefs::OpenProblem::ForeignLog) {
+      auto store = onCopy(opened.problem == prefs::OpenProblem::Busy
+                              ? "the store " + quoted(file) + " is in use by another process: " + opened.reason
+                              : "cannot use the store " + quoted(file) + ": " + opened.reason);
+      store->state_->notice = std::move(notice);
+      return store;
     }
     if (opened.problem == prefs::OpenProblem::Damaged) {
-      std::filesystem::path aside;
+      // The same aside name as its WAL, if that went first, so the pair stays together.
       std::string error;
       if (!moveAside(file, aside, error)) {
         return fallback("the store " + quoted(file) + " is unusable (" + opened.reason +
                         ") and cannot be moved aside: " + error);
       }
-      engine::log::error("Preferences: the store " + quoted(file) + " is unusable (" + opened.reason +
-                         "); moved it to " + quoted(aside) + " and started a fresh store");
+      notice = "the store " + quoted(file) + " is unusable (" + opened.reason + "); moved it to " + quoted(aside) +
+               " and started a fresh store";
+      engine::log::error("Preferences: " + notice);
       opened = prefs::SqliteDatabase::open(file, kOpenBusyWaitMs);
       if (opened.problem != prefs::OpenProblem::None) {
         return onCopy("cannot create a fresh store at " + quoted(file) + ": " + opened.reason);
@@ -197,6 +260,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
     }
     state->database = std::move(opened.database);
     state->path = file;
+    state->notice = std::move(notice);
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(state)));
   } catch (const std::exception& exception) {
     return fallback("opening " + quoted(file) + " failed: " + exception.what());
@@ -290,7 +354,9 @@ bool PreferenceStore::reopen(FlushMode mode) {
   state.nextReopen = now + state.retryInterval;
   std::error_code code;
   if (state.path.has_parent_path()) std::filesystem::create_directories(state.path.parent_path(), code);
-  prefs::OpenResult opened = prefs::SqliteDatabase::open(state.path, mode == FlushMode::Final ? kFinalBusyWaitMs : 0);
+  std::filesystem::path aside;
+  prefs::OpenResult opened =
+      openOwn(state.path, mode == FlushMode::Final ? kFinalBusyWaitMs : 0, aside, state.notice);
   if (opened.problem != prefs::OpenProblem::None) {
     // A file found damaged now is not moved aside from here: what play changed stays pending in memory.
     state.problem = "cannot use the store " + quoted(state.path) + ": " + opened.reason;
@@ -326,6 +392,8 @@ bool PreferenceStore::isPersistent() const { return state_->database != nullptr;
 const std::filesystem::path& PreferenceStore::path() const { return state_->path; }
 
 const std::string& PreferenceStore::savingProblem() const { return state_->problem; }
+
+const std::string& PreferenceStore::recoveryNotice() const { return state_->notice; }
 
 void PreferenceStore::setRetryInterval(std::chrono::milliseconds interval) {
   state_->retryInterval = interval;

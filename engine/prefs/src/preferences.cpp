@@ -51,6 +51,7 @@ void Preferences::deleteAll() { current().deleteAll(); }
 
 bool Preferences::save(PreferenceStore::FlushMode mode) { return current().flush(mode); }
 std::string Preferences::savingProblem() { return current().savingProblem(); }
+std::string Preferences::recoveryNotice() { return current().recoveryNotice(); }
 bool Preferences::hasPendingChanges() { return current().hasPendingChanges(); }
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "sqlite_database.hpp"
 
+#include <array>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <random>
+#include <system_error>
 #include <type_traits>
 
 #include "engine/log/log.hpp"
@@ -105,7 +110,128 @@ int checkTableShape(sqlite3* connection, std::string& mismatch) {
   return SQLITE_OK;
 }
 
+// ---- Reading a write-ahead log the way SQLite's recovery does (its file format is documented and stable).
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// The log's running checksum over `bytes` (a multiple of 8), in the word order its magic number names.
+void logChecksum(bool bigEndianWords, const unsigned char* bytes, std::size_t size, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+  const auto word = [bigEndianWords](const unsigned char* p) {
+    return bigEndianWords ? bigEndian32(p)
+                          : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+                                std::uint32_t{p[0]};
+  };
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    s0 += word(bytes + i) + s1;
+    s1 += word(bytes + i + 4) + s0;
+  }
+}
+
+constexpr std::size_t kLogHeaderSize = 32;
+constexpr std::size_t kFrameHeaderSize = 24;
+constexpr std::size_t kIdentityOffset = 60;  // user_version in the database header (page 1)
+
+bool validPageSize(std::uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+
+std::string numberText(std::uint32_t value) { return std::to_string(value); }
+
+std::int32_t newIdentity() {
+  std::random_device entropy;
+  std::uniform_int_distribution<std::int32_t> pick(1, std::numeric_limits<std::int32_t>::max());
+  return pick(entropy);
+}
+
 }  // namespace
+
+std::string SqliteDatabase::foreignLog(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  const fs::path logPath = file.string() + "-wal";
+  const auto logSize = fs::file_size(logPath, code);
+  if (code || logSize == 0) return {};
+  std::ifstream log(logPath, std::ios::binary);
+  std::array<unsigned char, kLogHeaderSize> header{};
+  if (!log.read(reinterpret_cast<char*>(header.data()), header.size())) return {};
+  const std::uint32_t magic = bigEndian32(header.data());
+  const std::uint32_t pageSize = bigEndian32(header.data() + 8);
+  if ((magic & 0xfffffffeU) != 0x377f0682U || bigEndian32(header.data() + 4) != 3007000U || !validPageSize(pageSize)) {
+    return {};  // SQLite ignores a log it cannot read as one and starts it afresh
+  }
+  const bool bigEndianWords = (magic & 1U) != 0;
+  std::uint32_t s0 = 0;
+  std::uint32_t s1 = 0;
+  logChecksum(bigEndianWords, header.data(), 24, s0, s1);
+  if (s0 != bigEndian32(header.data() + 24) || s1 != bigEndian32(header.data() + 28)) return {};
+
+  // The main file's header: page size and identity. No main file, or an empty one, has nothing the log could
+  // belong to (SQLite would replay it into a fresh database). A main file without a readable header is left to the
+  // damage checks, which move it aside with its log.
+  std::uint32_t mainPageSize = 0;
+  std::uint32_t identity = 0;
+  bool mainPresent = false;
+  if (fs::file_size(file, code) > 0 && !code) {
+    std::ifstream main(file, std::ios::binary);
+    std::array<unsigned char, 100> mainHeader{};
+    if (!main.read(reinterpret_cast<char*>(mainHeader.data()), mainHeader.size()) ||
+        std::string_view(reinterpret_cast<const char*>(mainHeader.data()), 16) !=
+            std::string_view("SQLite format 3\0", 16)) {
+      return {};
+    }
+    mainPresent = true;
+    mainPageSize = (std::uint32_t{mainHeader[16]} << 8) | mainHeader[17];
+    if (mainPageSize == 1) mainPageSize = 65536;
+    identity = bigEndian32(mainHeader.data() + kIdentityOffset);
+  }
+
+  // Walk the frames as SQLite's recovery does: valid while the salts match and the running checksum holds; only
+  // frames up to the last commit count.
+  std::vector<unsigned char> frame(kFrameHeaderSize + pageSize);
+  std::uint64_t committedTransactions = 0;
+  std::uint64_t transactionsWithoutIdentity = 0;
+  std::uint32_t foreignIdentity = 0;
+  bool pageOneWithIdentity = false;
+  while (log.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
+    const unsigned char* h = frame.data();
+    if (std::memcmp(h + 8, header.data() + 16, 8) != 0 || bigEndian32(h) == 0) break;
+    std::uint32_t f0 = s0;
+    std::uint32_t f1 = s1;
+    logChecksum(bigEndianWords, h, 8, f0, f1);
+    logChecksum(bigEndianWords, h + kFrameHeaderSize, pageSize, f0, f1);
+    if (f0 != bigEndian32(h + 16) || f1 != bigEndian32(h + 20)) break;
+    s0 = f0;
+    s1 = f1;
+    if (bigEndian32(h) == 1) {
+      const std::uint32_t carried = bigEndian32(h + kFrameHeaderSize + kIdentityOffset);
+      if (carried == identity) {
+        pageOneWithIdentity = true;
+      } else {
+        foreignIdentity = carried;
+      }
+    }
+    if (bigEndian32(h + 4) != 0) {  // a commit frame ends a transaction
+      ++committedTransactions;
+      if (!pageOneWithIdentity) ++transactionsWithoutIdentity;
+      pageOneWithIdentity = false;
+    }
+  }
+  if (committedTransactions == 0) return {};  // nothing SQLite would replay
+  const std::string holds = "holds " + std::to_string(committedTransactions) + " committed transaction(s)";
+  if (!mainPresent) return "its write-ahead log " + holds + " but the store file itself is missing or empty";
+  if (pageSize != mainPageSize) {
+    return "its write-ahead log has pages of " + numberText(pageSize) + " bytes, the store " +
+           numberText(mainPageSize);
+  }
+  if (identity == 0) return {};  // a file from before identities: nothing to tell its own log by
+  if (transactionsWithoutIdentity > 0) {
+    return "its write-ahead log " + holds + ", " + std::to_string(transactionsWithoutIdentity) +
+           " of them not carrying the store's identity " + numberText(identity) +
+           (foreignIdentity != 0 ? " (one carries " + numberText(foreignIdentity) + ")" : std::string());
+  }
+  return {};
+}
 
 namespace {
 
@@ -178,6 +304,9 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitM
     return std::move(result);
   };
 
+  // Before SQLite reads anything: it would replay a foreign log into the file.
+  if (std::string foreign = foreignLog(file); !foreign.empty()) return fail(OpenProblem::ForeignLog, foreign);
+
   std::unique_ptr<SqliteDatabase> database(new SqliteDatabase());
   sqlite3* raw = nullptr;
   int code =
@@ -185,6 +314,9 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitM
   database->connection_.reset(raw);  // SQLite hands back a handle to close even when opening fails
   if (code != SQLITE_OK) return fail(classify(code), "cannot open it: " + describe(raw, code));
   sqlite3_busy_timeout(raw, busyWaitMs);
+  // Closing the last connection checkpoints the log into the file: a file refused below must be moved aside as it
+  // was, with its log beside it, so that waits until the file is accepted.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (sqlite3_db_readonly(raw, "main") == 1) return fail(OpenProblem::Unavailable, "it can only be opened read-only");
 
   // Validate before anything writes to the file, so a foreign database is moved aside untouched.
@@ -214,7 +346,24 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitM
     if (!mismatch.empty()) return fail(OpenProblem::Damaged, "wrong schema: " + mismatch);
   }
 
+  // The identity that ties the store's write-ahead log to it (see foreignLog). A fresh file gets it before it
+  // switches to WAL, so it is in the main file from the start; a file from before identities gets it now and a
+  // checkpoint puts it there.
   Statement statement;
+  code = prepare(raw, "PRAGMA user_version", statement);
+  if (code == SQLITE_OK) code = sqlite3_step(statement.get());
+  if (code != SQLITE_ROW) return fail(classify(code), "cannot read its identity: " + describe(raw, code));
+  std::int32_t identity = sqlite3_column_int(statement.get(), 0);
+  statement.reset();
+  const bool stamped = identity == 0;
+  if (stamped) {
+    identity = newIdentity();
+    code = prepare(raw, "PRAGMA user_version = " + std::to_string(identity), statement);
+    if (code == SQLITE_OK) code = runOnce(statement.get());
+    if (code != SQLITE_DONE) return fail(classify(code), "cannot write its identity: " + describe(raw, code));
+    statement.reset();
+  }
+
   code = prepare(raw, "PRAGMA journal_mode = WAL", statement);
   if (code == SQLITE_OK) code = sqlite3_step(statement.get());
   if (code != SQLITE_ROW) return fail(classify(code), "cannot switch it to WAL: " + describe(raw, code));
@@ -223,6 +372,14 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitM
                          "' instead of WAL; writes are slower but still safe");
   }
   statement.reset();
+
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (stamped && hasTable) {
+    code = prepare(raw, "PRAGMA wal_checkpoint(TRUNCATE)", statement);
+    if (code == SQLITE_OK) code = sqlite3_step(statement.get());
+    if (code != SQLITE_ROW) return fail(classify(code), "cannot checkpoint its identity: " + describe(raw, code));
+    statement.reset();
+  }
 
   code = prepare(raw, "PRAGMA synchronous = NORMAL", statement);
   if (code == SQLITE_OK) code = runOnce(statement.get());
@@ -240,7 +397,9 @@ OpenResult SqliteDatabase::open(const std::filesystem::path& file, int busyWaitM
     Statement& statement;
     std::string_view sql;
   };
+  const std::string stampIdentity = "PRAGMA user_version = " + std::to_string(identity);
   const Prepared prepared[] = {
+      {database->stampIdentity_, stampIdentity},
       {database->begin_, "BEGIN IMMEDIATE"},
       {database->commit_, "COMMIT"},
       {database->rollback_, "ROLLBACK"},
@@ -289,6 +448,8 @@ bool SqliteDatabase::write(bool clearAll, std::span<const Change> changes, std::
 
   int code = runOnce(begin_.get());
   if (code != SQLITE_DONE) return failed(code);
+  // Puts page 1, with the identity, into every transaction of the log (see foreignLog).
+  if ((code = runOnce(stampIdentity_.get())) != SQLITE_DONE) return failed(code);
   if (clearAll && (code = runOnce(removeAll_.get())) != SQLITE_DONE) return failed(code);
   for (const Change& change : changes) {
     sqlite3_stmt* statement = change.value != nullptr ? upsert_.get() : remove_.get();

@@ -10,7 +10,15 @@ SceneObject::SceneObject(World& world, std::string name, Scene* scene) : world_(
   typeInfo_ = &typeOf<SceneObject>();
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // Newest first, the transform last, and each out of the list before its destructor runs: a destructor that
+  // looks at its object (or raises an event that does) sees a consistent list and a transform.
+  while (!components_.empty()) {
+    std::unique_ptr<Component> last = std::move(components_.back());
+    components_.pop_back();
+    last.reset();
+  }
+}
 
 void SceneObject::setTag(std::string tag) {
   if (tag == tag_) return;

@@ -139,6 +139,13 @@ void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
+  if (sceneObject().destroyQueued_) {
+    // Its destroy has begun: the world has already listed it with its old tree, and a new parent would keep a
+    // pointer to it after its memory is released.
+    log::error("setParent: '" + sceneObject().name() +
+               "' is being destroyed and cannot be moved; it stays where it was and is destroyed there");
+    return;
+  }
   for (Transform* p = newParent; p; p = p->parent_) {
     if (p == this) {
       log::error("setParent: '" + sceneObject().name() + "' cannot become a child of itself or its descendant");

@@ -83,9 +83,24 @@ World::~World() {
   updateList_.buckets.clear();
   afterUpdateList_.buckets.clear();
   physicsList_.buckets.clear();
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
-  objects_.clear();
+  freeGraveyard();
+  // What destructors made while the world went down has no scene left to run in: it goes without hooks, in rounds
+  // for the same reason as the graveyard's.
+  for (int round = 0; !objects_.empty() || !graveyardObjects_.empty() || !graveyardComponents_.empty(); ++round) {
+    if (round == 100) {
+      log::error("Destructors kept making objects while the world was destroyed; the rest is freed without a look");
+      graveyardComponents_.clear();
+      graveyardObjects_.clear();
+      objects_.clear();
+      break;
+    }
+    std::vector<std::unique_ptr<SceneObject>> rest = std::move(objects_);
+    objects_.clear();
+    for (auto& o : rest) {
+      if (o) graveyardObjects_.push_back(std::move(o));
+    }
+    freeGraveyard();
+  }
   std::erase(liveWorlds(), this);
   g_currentWorld = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
@@ -299,6 +314,13 @@ SceneObject& World::createObjectInScene(Scene& scene, std::string name, bool act
 }
 
 void World::onComponentAdded(Component& c) {
+  if (!c.owner_->alive()) {
+    // Added to an object already destroyed (from a destructor, or through a pointer kept past its destroy): it is
+    // destroyed with it, unseen by lookups and hooks, and its memory goes with the object's.
+    c.destroying_ = true;
+    c.markDestroyed();
+    return;
+  }
   indexComponent(c);
   if (c.owner_->activeInHierarchy_) createAndEnable(c);
 }
@@ -408,6 +430,14 @@ void World::onParentChanged(SceneObject& object) {
     std::vector<SceneObject*> subtree;
     collectSubtree(object, subtree);
     for (SceneObject* o : subtree) o->scene_ = scene;
+    if (parent->sceneObject().destroyQueued_) {
+      // The parent's destroy listed its tree before this object joined it: destroy the newcomer now, as it would
+      // have been had it been there, rather than leave a live child on a parent whose memory is about to go.
+      log::warning("'" + object.name() + "' was moved under '" + parent->sceneObject().name() +
+                   "', which is being destroyed; it is destroyed with it");
+      destroyObjectTree(object);
+      return;
+    }
   }
   onActiveChanged(object);
 }
@@ -550,9 +580,18 @@ void World::destroyObjectTree(SceneObject& root) {
   std::vector<SceneObject*> subtree;
   collectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->destroyQueued_ = true;
-  for (SceneObject* o : subtree) {
-    // By index: onDisable and onDestroy may add components to the dying object; they are destroyed with it.
-    for (std::size_t i = 0; i < o->components_.size(); ++i) destroyComponent(*o->components_[i], false);
+  // By index, and pass after pass until one destroys nothing: onDisable and onDestroy may add components to any
+  // object of the dying tree, also to one whose pass is over; they are destroyed with it.
+  for (bool destroyedSome = true; destroyedSome;) {
+    destroyedSome = false;
+    for (SceneObject* o : subtree) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.destroying_) continue;
+        destroyComponent(c, false);
+        destroyedSome = true;
+      }
+    }
   }
   detachFromParent(root);
   for (SceneObject* o : subtree) {
@@ -592,9 +631,34 @@ void World::compactObjects() {
   nullObjects_ = 0;
 }
 
+void World::freeGraveyard() {
+  // Destructors are user code: one may create, destroy or clone objects (itself or through an event), which adds to
+  // the graveyard while it is being emptied. So each round empties a list taken out of the member, and a round
+  // that leaves more behind is followed by another; a destructor that always leaves more is cut off, like onDestroy.
+  constexpr int kMaximumRounds = 100;
+  int round = 0;
+  for (; round < kMaximumRounds && (!graveyardComponents_.empty() || !graveyardObjects_.empty()); ++round) {
+    std::vector<std::unique_ptr<Component>> components = std::move(graveyardComponents_);
+    std::vector<std::unique_ptr<SceneObject>> objects = std::move(graveyardObjects_);
+    graveyardComponents_.clear();
+    graveyardObjects_.clear();
+    // The links between dead objects go first, so no destructor finds a parent or child freed before it.
+    for (const auto& o : objects) {
+      o->transform_->parent_ = nullptr;
+      o->transform_->children_.clear();
+    }
+    UserCodeScope scope(*this);
+    components.clear();
+    objects.clear();
+  }
+  if (round == kMaximumRounds && (!graveyardComponents_.empty() || !graveyardObjects_.empty())) {
+    log::error("Destructors kept destroying more objects for " + std::to_string(kMaximumRounds) +
+               " rounds; the rest is released at the end of the next frame");
+  }
+}
+
 void World::releaseDestroyed() {
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
+  freeGraveyard();
   // Compacting costs every object, so it waits until a quarter of the slots are empty: spread over the destroys
   // that emptied them, each pays a constant share.
   if (nullObjects_ > 0 && nullObjects_ * 4 >= objects_.size()) compactObjects();
@@ -651,7 +715,10 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
       map.add(component.get(), c);
       pairs.push_back({component.get(), c});
     }
-    for (const Transform* child : from.transform_->children_) self(self, child->sceneObject(), to.transform_);
+    for (const Transform* child : from.transform_->children_) {
+      // In a destroy batch a parent's list still holds the children destroyed so far, until the batch ends.
+      if (child->alive()) self(self, child->sceneObject(), to.transform_);
+    }
     return to;
   };
   SceneObject& root = build(build, original, nullptr);

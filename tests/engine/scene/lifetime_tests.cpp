@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -303,6 +304,247 @@ TEST_F(LifetimeTest, CloningAComponentWhoseFactoryMakesSomethingElseLogsAndSkips
   EXPECT_EQ(logs.countContaining("its factory made something that is not a component"), 1);
   // Restore before teardown: the component outlives this local type record otherwise.
   ObjectAccess::setType(*original.getComponent<Listener>(), &typeOf<Listener>());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// What user code does while objects are destroyed: every hook that runs during destruction (onDisable, onDestroy,
+// and the destructor when the memory is released) times every action on the hierarchy, with the dying tree destroyed
+// at once or in a deferred batch. The dying tree is Doomed with a child Doomed/Actor; the actor's own object is the
+// one being destroyed when its hook runs. Each case once reached freed memory (a parent or child pointer kept by a
+// live object, a graveyard that grew while it was emptied) or leaked; under the sanitizers they fail loudly.
+namespace {
+
+enum class Hook { OnDisable, OnDestroy, Destructor };
+enum class Action {
+  Create,                  // a new root object
+  DestroyNow,              // destroyNow on a live bystander
+  DestroyDeferred,         // destroy (deferred) on a live bystander
+  Clone,                   // clone a live original, no parent
+  CloneUnderDying,         // clone a live original with the dying object as its parent
+  MoveLiveUnderDying,      // a live bystander moves under the dying object
+  MoveDyingUnderLive,      // the dying object moves itself under a live keeper
+  RaiseEventThatDestroys,  // an event whose handler destroys the bystander at once
+  AddComponentToDying,     // a component added to the dying root (whose own destroy pass is over), or to its own
+                           // object from the destructor
+};
+enum class Teardown { Now, Deferred };
+
+const char* name(Hook h) {
+  switch (h) {
+    case Hook::OnDisable: return "OnDisable";
+    case Hook::OnDestroy: return "OnDestroy";
+    case Hook::Destructor: return "Destructor";
+  }
+  return "?";
+}
+const char* name(Action a) {
+  switch (a) {
+    case Action::Create: return "Create";
+    case Action::DestroyNow: return "DestroyNow";
+    case Action::DestroyDeferred: return "DestroyDeferred";
+    case Action::Clone: return "Clone";
+    case Action::CloneUnderDying: return "CloneUnderDying";
+    case Action::MoveLiveUnderDying: return "MoveLiveUnderDying";
+    case Action::MoveDyingUnderLive: return "MoveDyingUnderLive";
+    case Action::RaiseEventThatDestroys: return "RaiseEventThatDestroys";
+    case Action::AddComponentToDying: return "AddComponentToDying";
+  }
+  return "?";
+}
+
+struct Scenario {
+  World* world = nullptr;
+  Ref<SceneObject> bystander;
+  Ref<SceneObject> keeper;
+  Ref<SceneObject> original;
+  Event<> destroyBystander;
+  SceneObject* dyingRoot = nullptr;  // valid while hooks run (its memory goes before the destructor's turn)
+  Ref<Component> added;
+  Ref<SceneObject> made;  // what Create, Clone and CloneUnderDying made
+  int actions = 0;
+};
+
+class Actor : public Component {
+ public:
+  Hook hook = Hook::OnDestroy;
+  Action action = Action::Create;
+  Scenario* scenario = nullptr;
+
+  void onDisable() override { actIf(Hook::OnDisable); }
+  void onDestroy() override { actIf(Hook::OnDestroy); }
+  ~Actor() override { actIf(Hook::Destructor); }
+
+ private:
+  void actIf(Hook when) {
+    if (!scenario || when != hook) return;
+    Scenario& s = *scenario;
+    scenario = nullptr;  // once
+    s.actions += 1;
+    World& w = *s.world;
+    // Through the object and transform kept in memory while it is destroyed (the destructor runs before the
+    // transform's, which goes last).
+    Transform& own = sceneObject().transform();
+    switch (action) {
+      case Action::Create: s.made = &w.createObject("Made"); break;
+      case Action::DestroyNow: w.destroyNow(s.bystander.get()); break;
+      case Action::DestroyDeferred: w.destroy(s.bystander.get()); break;
+      case Action::Clone: s.made = &w.instantiate(*s.original); break;
+      case Action::CloneUnderDying: s.made = &w.instantiate(*s.original, &own); break;
+      case Action::MoveLiveUnderDying: s.bystander->transform().setParent(&own); break;
+      case Action::MoveDyingUnderLive: own.setParent(&s.keeper->transform()); break;
+      case Action::RaiseEventThatDestroys: s.destroyBystander.raise(); break;
+      case Action::AddComponentToDying:
+        s.added = &(hook == Hook::Destructor ? sceneObject() : *s.dyingRoot).addComponent<Recorder>();
+        break;
+    }
+  }
+};
+
+using Case = std::tuple<Hook, Action, Teardown>;
+
+// Every live object: reached from the roots, alive, with a live parent that lists it, its world pose readable.
+// Returns how many there are.
+std::size_t checkHierarchy(World& world, const std::string& where) {
+  std::size_t count = 0;
+  const auto visit = [&](auto& self, Transform& t) -> void {
+    ++count;
+    EXPECT_TRUE(t.alive()) << where << ": a dead object is still in the hierarchy";
+    (void)t.position();
+    for (Transform* child : t.children()) {
+      EXPECT_EQ(child->parent(), &t) << where;
+      EXPECT_TRUE(child->alive()) << where << ": '" << t.sceneObject().name() << "' keeps a dead child";
+      if (child->alive()) self(self, *child);
+    }
+  };
+  for (SceneObject* root : world.rootObjects(*world.activeScene())) visit(visit, root->transform());
+  EXPECT_EQ(world.objectCount(), count) << where << ": objects the world holds that the hierarchy does not reach";
+  return count;
+}
+
+class DestructionHookTable : public LifetimeTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DestructionHookTable, LeavesEveryLiveObjectWholeAndAppliesTheRule) {
+  const auto [hook, action, teardown] = GetParam();
+  Scenario s;
+  s.world = &world;
+  world.createEmptyScene();
+  SceneObject& doomed = world.createObject("Doomed");
+  SceneObject& actorObject = world.createObject("Actor");
+  actorObject.transform().setParent(&doomed.transform());
+  Actor& actor = actorObject.addComponent<Actor>();
+  SceneObject& bystander = world.createObject("Bystander");
+  bystander.addComponent<Recorder>();
+  world.createObject("Inner").transform().setParent(&bystander.transform());
+  SceneObject& keeper = world.createObject("Keeper");
+  world.createObject("Kid").transform().setParent(&keeper.transform());
+  SceneObject& original = world.createObject("Original");
+  original.addComponent<Recorder>();
+  world.createObject("Part").transform().setParent(&original.transform());
+  s.bystander = &bystander;
+  s.dyingRoot = &doomed;
+  s.keeper = &keeper;
+  s.original = &original;
+  s.destroyBystander.add(&keeper, [&s] { s.world->destroyNow(s.bystander.get()); });
+  actor.hook = hook;
+  actor.action = action;
+  actor.scenario = &s;
+  runFrames(1);
+  Ref<SceneObject> doomedRef = &doomed;
+  Ref<SceneObject> actorRef = &actorObject;
+
+  if (teardown == Teardown::Now) {
+    world.destroyNow(&doomed);
+  } else {
+    world.destroy(&doomed);
+  }
+  runFrames(3);  // the destructor runs at the end of the first frame; what it deferred happens in the next
+  EXPECT_EQ(s.actions, 1);
+  EXPECT_FALSE(doomedRef.alive());
+  EXPECT_FALSE(actorRef.alive());
+  checkHierarchy(world, "after the destroy");
+  EXPECT_EQ(world.find("Doomed"), nullptr);
+  EXPECT_EQ(keeper.transform().find("Actor"), nullptr);
+  EXPECT_EQ(keeper.transform().childCount(), 1);
+  EXPECT_NE(world.find("Keeper/Kid"), nullptr);
+
+  const bool bystanderGoes = action == Action::DestroyNow || action == Action::DestroyDeferred ||
+                             action == Action::MoveLiveUnderDying || action == Action::RaiseEventThatDestroys;
+  EXPECT_EQ(s.bystander.alive(), !bystanderGoes);
+  EXPECT_EQ(journal.count("Bystander.onDestroy"), bystanderGoes ? 1 : 0);
+  switch (action) {
+    case Action::Create:
+    case Action::Clone:
+      ASSERT_TRUE(s.made.alive());
+      EXPECT_TRUE(s.made->activeInHierarchy());
+      EXPECT_EQ(s.made->transform().parent(), nullptr);
+      break;
+    case Action::CloneUnderDying:
+      // Made and destroyed with its parent: no hook of it ever ran.
+      EXPECT_TRUE(s.made.wasAssigned());
+      EXPECT_FALSE(s.made.alive());
+      EXPECT_EQ(journal.count("Original(Clone).onCreate"), 0);
+      EXPECT_EQ(logs.countContaining("which is being destroyed; it is destroyed with it"), 1);
+      break;
+    case Action::MoveLiveUnderDying:
+      EXPECT_EQ(world.find("Inner"), nullptr);
+      EXPECT_EQ(logs.countContaining("'Bystander' was moved under 'Actor', which is being destroyed"), 1);
+      break;
+    case Action::MoveDyingUnderLive:
+      EXPECT_EQ(logs.countContaining("'Actor' is being destroyed and cannot be moved"), 1);
+      break;
+    case Action::AddComponentToDying:
+      // Destroyed with its object: no lookup or frame hook keeps it.
+      EXPECT_TRUE(s.added.wasAssigned());
+      EXPECT_FALSE(s.added.alive());
+      EXPECT_EQ(world.findObjectsOfType<Recorder>(true).size(), 2u);  // the bystander's and the original's
+      break;
+    default: break;
+  }
+  // Clone the survivors and destroy everything once more: nothing left behind refers to what is gone.
+  for (SceneObject* root : world.rootObjects(*world.activeScene())) world.instantiate(*root);
+  checkHierarchy(world, "after cloning the survivors");
+  for (SceneObject* root : world.rootObjects(*world.activeScene())) world.destroy(root);
+  runFrames(1);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HooksTimesActions, DestructionHookTable,
+    ::testing::Combine(::testing::Values(Hook::OnDisable, Hook::OnDestroy, Hook::Destructor),
+                       ::testing::Values(Action::Create, Action::DestroyNow, Action::DestroyDeferred, Action::Clone,
+                                         Action::CloneUnderDying, Action::MoveLiveUnderDying,
+                                         Action::MoveDyingUnderLive, Action::RaiseEventThatDestroys,
+                                         Action::AddComponentToDying),
+                       ::testing::Values(Teardown::Now, Teardown::Deferred)),
+    [](const ::testing::TestParamInfo<Case>& row) {
+      return std::string(name(std::get<0>(row.param))) + "_" + name(std::get<1>(row.param)) + "_" +
+             (std::get<2>(row.param) == Teardown::Now ? "Now" : "Deferred");
+    });
+
+// A destructor that always leaves another object to release: the release stops after its cap, says so, and the
+// rest goes at the end of the next frame.
+class Ember : public Component {
+ public:
+  static inline bool stop = false;
+  ~Ember() override {
+    if (stop || !attached()) return;
+    World& w = world();
+    SceneObject& next = w.createObject("Ember");
+    next.addComponent<Ember>();
+    w.destroyNow(&next);
+  }
+};
+
+TEST_F(LifetimeTest, AReleaseThatDestructorsKeepRefillingIsCutOffAndLogged) {
+  Ember::stop = false;
+  world.destroyNow(&spawn<Ember>("Ember").sceneObject());
+  runFrames(1);
+  Ember::stop = true;
+  EXPECT_EQ(logs.countContaining("Destructors kept destroying more objects for 100 rounds"), 1);
+  runFrames(1);
+  EXPECT_EQ(world.objectCount(), 0u);
 }
 
 }  // namespace

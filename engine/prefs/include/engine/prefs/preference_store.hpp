@@ -14,6 +14,11 @@
 //   another process holding it) leaves the file as it is: play runs on a copy of its values in memory, the file is
 //   reopened every few seconds, and what changed meanwhile is written once it works again. When the file could not
 //   even be read at start, play began from defaults, so for keys the file already holds the file wins.
+// - A write-ahead log that is not the store's own (another database's, one left after the main file was removed, or
+//   one SQLite refuses beside a file that opens fine without it) is never applied: it is renamed to
+//   `<name>.corrupt-<timestamp>-wal`, the main file's progress is kept, and it is said once, by engine::log::error
+//   and recoveryNotice(). The store's own log, left by a crash or a kill, is replayed as always. How a log is
+//   recognised as the store's own is told in sqlite_database.hpp (SqliteDatabase::foreignLog).
 // - Not thread-safe, like the rest of the runtime. Moving a store is not supported; hold it by unique_ptr.
 //
 // Known limit: a NaN float reads back from memory but does not survive a reopen (SQLite stores NaN as NULL).
@@ -73,6 +78,9 @@ class PreferenceStore {
   // Why progress is not reaching the file right now (a write failed, or the file cannot be opened); empty while it
   // is. The host shows this to the player.
   const std::string& savingProblem() const;
+  // What opening (or reopening) did to the store's files to keep the progress usable: a foreign write-ahead log or
+  // a damaged file moved aside, and where to. Empty when nothing was moved. The host shows it to the player once.
+  const std::string& recoveryNotice() const;
   // How often a file that could not be opened is tried again (default 3 s); tests shorten it.
   void setRetryInterval(std::chrono::milliseconds interval);
   // False for an in-memory store, including the fallback after open() could not use any file.

@@ -38,6 +38,9 @@ class Preferences {
   static bool save(PreferenceStore::FlushMode mode = PreferenceStore::FlushMode::Frame);
   // Why progress is not being saved right now; empty while it is (see PreferenceStore::savingProblem).
   static std::string savingProblem();
+  // What opening the store moved aside to keep progress usable; empty when nothing (see
+  // PreferenceStore::recoveryNotice).
+  static std::string recoveryNotice();
   static bool hasPendingChanges();
 };
 

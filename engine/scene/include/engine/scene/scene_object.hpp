@@ -38,6 +38,7 @@ class SceneObject : public Object {
   void setActive(bool active);
 
   // Adds a component; if the object is active in the hierarchy, its onCreate and onEnable run inside this call.
+  // On an object being destroyed (from onDisable, onDestroy or a destructor) the component is destroyed with it.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -79,6 +80,7 @@ class SceneObject : public Object {
 
  private:
   friend class World;
+  friend class Transform;
   SceneObject(World& world, std::string name, Scene* scene);
   void attach(std::unique_ptr<Component> component, const TypeInfo& type);
 

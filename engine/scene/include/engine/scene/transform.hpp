@@ -62,6 +62,9 @@ class Transform : public Component {
   // Hierarchy.
   Transform* parent() const { return parent_; }
   // Keeps the world pose when keepWorldPose is true (the default), else keeps the local values.
+  // While a destroy is under way (from onDisable, onDestroy or a destructor): an object being destroyed cannot be
+  // moved (an error is logged and it stays where it was), and an object moved under one being destroyed is
+  // destroyed with it, inside this call, like any child of a destroyed object (a warning is logged).
   void setParent(Transform* parent, bool keepWorldPose = true);
   Transform& root();
   int childCount() const { return static_cast<int>(children_.size()); }

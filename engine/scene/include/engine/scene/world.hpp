@@ -162,6 +162,9 @@ class World {
   // Destroying a scene object destroys its children; destroying a component removes only it.
   void destroy(Object* target, float delaySeconds = 0.0f);
   // Carried out inside the call.
+  // Either way, the hooks and destructors of what is destroyed may create, destroy, clone and re-parent objects and
+  // raise events; memory is released at the end of the frame (destructors run then), in rounds that take what
+  // destructors destroy in turn.
   void destroyNow(Object* target);
   // Moves a root object (and its subtree) to the keep-alive scene. Non-root objects: a warning, nothing done.
   void keepAlive(SceneObject& object);
@@ -169,6 +172,8 @@ class World {
   // ---- Clone ----
   // The whole hierarchy with every component; authored fields copied; references into the clone remapped.
   // The root clone is named "<name>(Clone)". Active clones get onCreate/onEnable before this returns.
+  // A parent whose destroy is under way (the call comes from its onDisable, onDestroy or a destructor) takes the
+  // clone down with it: the clone is returned already destroyed, none of its hooks having run (see setParent).
   SceneObject& instantiate(const SceneObject& original);
   SceneObject& instantiate(const SceneObject& original, Transform* parent, bool keepWorldPose = false);
   SceneObject& instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
@@ -335,6 +340,7 @@ class World {
   void compactObjects();
   void destroyComponent(Component& component, bool detach);
   void releaseDestroyed();
+  void freeGraveyard();
 
   // Scenes.
   void performPendingLoad();
