@@ -1,9 +1,13 @@
 #include "engine/render/components/graphics_service.hpp"
 
 #include <algorithm>
+#include <array>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/render/components/renderers.hpp"
 #include "engine/render/components/ui_material.hpp"
 #include "engine/render/gl/primitives.hpp"
@@ -33,6 +37,8 @@ void GraphicsService::setRenderer(render::Renderer* renderer, int width, int hei
   width_ = width;
   height_ = height;
   framebuffer_ = framebuffer;
+  static std::uint64_t renderers = 0;
+  epoch_ = ++renderers;
   meshCache_.clear();  // meshes and textures belong to the renderer that made them
   textures_.clear();
   uiMaterials_.clear();
@@ -103,8 +109,9 @@ void GraphicsService::render() {
   if (!haveSun) r.clearDirectionalLight();
 
   for (MeshRenderer* m : meshes_.items()) {
-    r.submitMesh(meshFor(m->shape), m->material(), m->transform().localToWorldMatrix(),
-                 render::DrawFlags{m->castShadows, m->receiveShadows});
+    const Mat4& world = m->transform().localToWorldMatrix();
+    r.submitMesh(meshFor(m->shape), m->material(), world, render::DrawFlags{m->castShadows, m->receiveShadows});
+    if (m->skinned_) submitSkinParts(r, static_cast<SkinnedMeshRenderer&>(*m), world);
   }
   for (LineRenderer* l : lines_.items()) {
     if (l->positions.size() < 2) continue;
@@ -130,6 +137,44 @@ void GraphicsService::render() {
   submitUi(r);
   if (overlay_) overlay_(r, width_, height_);
   r.endFrame();
+}
+
+void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& skin, const Mat4& world) {
+  if (skin.resolvedEpoch_ != epoch_ || skin.resolved_.size() != skin.parts.size()) {
+    skin.resolved_.clear();
+    for (const SkinPart& part : skin.parts) {
+      SkinnedMeshRenderer::ResolvedPart resolved;
+      resolved.bone = part.bone.empty() ? -1 : skin.boneIndex(part.bone);
+      if (!part.bone.empty() && resolved.bone < 0) {
+        log::warning("SkinnedMeshRenderer on " + skin.sceneObject().describe() + ": no bone '" + part.bone +
+                     "'; the part follows the renderer");
+      }
+      resolved.local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(quaternion::fromEuler(part.rotation));
+      resolved.mesh = meshFor(part.shape);
+      // The renderer's shader, so a part looks like the body it belongs to; shared by every equal part.
+      resolved.material = sharedMaterial(skin.shaderName, part.color);
+      skin.resolved_.push_back(std::move(resolved));
+    }
+    skin.resolvedEpoch_ = epoch_;
+  }
+  const std::span<BonePose> poses = skin.bonePoses();
+  // Each bone's matrix once, however many parts it carries.
+  std::array<Mat4, 16> boneWorld;
+  const std::size_t cached = std::min(poses.size(), boneWorld.size());
+  for (std::size_t b = 0; b < cached; ++b) {
+    boneWorld[b] = world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
+  }
+  for (std::size_t i = 0; i < skin.resolved_.size(); ++i) {
+    const SkinnedMeshRenderer::ResolvedPart& part = skin.resolved_[i];
+    Mat4 base = world;
+    if (part.bone >= 0 && static_cast<std::size_t>(part.bone) < poses.size()) {
+      const auto b = static_cast<std::size_t>(part.bone);
+      base = b < cached ? boneWorld[b]
+                        : world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
+    }
+    r.submitMesh(part.mesh, part.material, base * part.local,
+                 render::DrawFlags{skin.castShadows && skin.parts[i].castShadows, skin.receiveShadows});
+  }
 }
 
 render::TextureHandle GraphicsService::textureNamed(const std::string& name) {
