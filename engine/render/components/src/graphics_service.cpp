@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -53,30 +54,45 @@ void GraphicsService::setOverlaySubmitter(std::function<void(render::Renderer&, 
   overlay_ = std::move(submit);
 }
 
-render::MeshHandle GraphicsService::meshFor(const MeshShape& shape) {
-  const std::string key = shape.primitive + ":" + std::to_string(shape.size.x) + "," + std::to_string(shape.size.y) +
-                          "," + std::to_string(shape.size.z);
-  if (auto it = meshCache_.find(key); it != meshCache_.end()) return it->second;
+GraphicsService::ShapeMesh GraphicsService::meshFor(const MeshShape& shape) {
   namespace p = render::primitives;
   const Vec3 s = shape.size;
+  // Shapes that are a unit mesh scaled (box, sphere, cylinder, cone) share that mesh and carry their size in the
+  // world matrix, so every such prop of one colour is one instanced draw whatever its size; the shader's normals
+  // (cofactor matrix) and the culling box follow the scale. Capsules and planes are made per size.
+  std::optional<Vec3> scale;
+  if (shape.primitive == "box") {
+    scale = s;
+  } else if (shape.primitive == "sphere") {
+    scale = Vec3(s.x);
+  } else if (shape.primitive == "cylinder" || shape.primitive == "cone") {
+    scale = Vec3(s.x, s.y, s.x);
+  }
+  const std::string key = scale ? shape.primitive
+                                : shape.primitive + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                                      std::to_string(s.z);
+  if (auto it = meshCache_.find(key); it != meshCache_.end()) return {it->second, scale.value_or(Vec3(1.0f))};
   render::MeshData data;
   if (shape.primitive == "sphere") {
-    data = p::sphere(s.x * 0.5f);
+    data = p::sphere(0.5f);
   } else if (shape.primitive == "capsule") {
     data = p::capsule(s.x * 0.5f, s.y);
   } else if (shape.primitive == "cylinder") {
-    data = p::cylinder(s.x * 0.5f, s.y);
+    data = p::cylinder(0.5f, 1.0f);
   } else if (shape.primitive == "cone") {
-    data = p::cone(s.x * 0.5f, s.y);
+    data = p::cone(0.5f, 1.0f);
   } else if (shape.primitive == "plane") {
     data = p::plane(s.x, s.z, 8);
   } else {
-    if (shape.primitive != "box") log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
-    data = p::box(s);
+    if (shape.primitive != "box") {
+      log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
+      scale = s;
+    }
+    data = p::box(Vec3(1.0f));
   }
   const render::MeshHandle mesh = renderer_->createMesh(data);
   meshCache_.emplace(key, mesh);
-  return mesh;
+  return {mesh, scale.value_or(Vec3(1.0f))};
 }
 
 void GraphicsService::render() {
@@ -110,7 +126,9 @@ void GraphicsService::render() {
 
   for (MeshRenderer* m : meshes_.items()) {
     const Mat4& world = m->transform().localToWorldMatrix();
-    r.submitMesh(meshFor(m->shape), m->material(), world, render::DrawFlags{m->castShadows, m->receiveShadows});
+    const ShapeMesh shape = meshFor(m->shape);
+    r.submitMesh(shape.mesh, m->material(), world * glm::scale(Mat4(1.0f), shape.scale),
+                 render::DrawFlags{m->castShadows, m->receiveShadows});
     if (m->skinned_) submitSkinParts(r, static_cast<SkinnedMeshRenderer&>(*m), world);
   }
   for (LineRenderer* l : lines_.items()) {
@@ -149,8 +167,10 @@ void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& 
         log::warning("SkinnedMeshRenderer on " + skin.sceneObject().describe() + ": no bone '" + part.bone +
                      "'; the part follows the renderer");
       }
-      resolved.local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(quaternion::fromEuler(part.rotation));
-      resolved.mesh = meshFor(part.shape);
+      const ShapeMesh shape = meshFor(part.shape);
+      resolved.local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(quaternion::fromEuler(part.rotation)) *
+                       glm::scale(Mat4(1.0f), shape.scale);
+      resolved.mesh = shape.mesh;
       // The renderer's shader, so a part looks like the body it belongs to; shared by every equal part.
       resolved.material = sharedMaterial(skin.shaderName, part.color);
       skin.resolved_.push_back(std::move(resolved));

@@ -187,7 +187,7 @@ TEST(GraphicsScene, EqualRenderersAndPartsShareOneInstancedDraw) {
       SceneObject& prop = scene.world.createObject("prop" + std::to_string(i));
       prop.transform().setPosition(Vec3(0.3f * static_cast<float>(i % 5) - 0.6f, -1.0f, 0));
       auto& mesh = prop.addComponent<MeshRenderer>();
-      mesh.shape = {"box", Vec3(0.1f)};
+      mesh.shape = {"box", Vec3(0.05f + 0.01f * static_cast<float>(i))};  // sizes differ, the mesh is shared
       mesh.color = Color::green();
       skins.push_back(&skin);
     }
@@ -202,4 +202,37 @@ TEST(GraphicsScene, EqualRenderersAndPartsShareOneInstancedDraw) {
   const int one = drawsWith(1, false);
   EXPECT_EQ(drawsWith(15, false), one);
   EXPECT_EQ(drawsWith(15, true), one + 2) << "one more body draw, in the camera pass and the shadow pass";
+}
+
+// Boxes, spheres, cylinders and cones of any size share one mesh per primitive and take their size from the world
+// matrix: each still covers exactly its own extent on screen.
+TEST(GraphicsScene, PrimitivesAreDrawnAtTheirAuthoredSize) {
+  if (!*SmallScene::context()) GTEST_SKIP() << SmallScene::context()->error;
+  struct Case {
+    MeshShape shape;
+    Vec2 inside;   // world x, y on the z = 0 plane that the shape covers
+    Vec2 outside;  // and one just beyond its extent
+  };
+  const Case cases[] = {
+      {{"box", Vec3(3.0f, 0.4f, 0.4f)}, {1.3f, 0.0f}, {0.0f, 0.4f}},
+      {{"box", Vec3(0.4f, 2.0f, 0.4f)}, {0.0f, 0.8f}, {0.4f, 0.0f}},
+      {{"sphere", Vec3(2.0f, 0.1f, 0.1f)}, {0.0f, 0.85f}, {0.0f, 1.2f}},  // a sphere's diameter is size.x
+      {{"cylinder", Vec3(0.5f, 2.4f, 0.5f)}, {0.0f, 1.0f}, {0.45f, 0.0f}},
+      {{"cone", Vec3(2.0f, 1.0f, 2.0f)}, {0.8f, -0.4f}, {0.0f, 0.7f}},
+  };
+  const float pixelsPerMetre = 240.0f / (2.0f * 5.0f * std::tan(glm::radians(30.0f)));
+  const auto pixel = [&](const render::FrameCapture& f, Vec2 at) {
+    return f.at(static_cast<int>(80 + at.x * pixelsPerMetre), static_cast<int>(120 + at.y * pixelsPerMetre));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape.primitive);
+    SmallScene scene;
+    auto& mesh = scene.world.createObject("shape").addComponent<MeshRenderer>();
+    mesh.shaderName = "Unlit";
+    mesh.color = Color::red();
+    mesh.shape = c.shape;
+    const render::FrameCapture f = scene.frame();
+    EXPECT_TRUE(isRed(pixel(f, c.inside)));
+    EXPECT_FALSE(isRed(pixel(f, c.outside)));
+  }
 }

@@ -102,7 +102,12 @@ class GraphicsService : public FrameService {
     std::size_t holes_ = 0;
   };
 
-  render::MeshHandle meshFor(const MeshShape& shape);
+  // The mesh a shape is drawn with, and the scale that gives it the shape's size.
+  struct ShapeMesh {
+    render::MeshHandle mesh;
+    Vec3 scale{1.0f};
+  };
+  ShapeMesh meshFor(const MeshShape& shape);
   void submitSkinParts(render::Renderer& renderer, SkinnedMeshRenderer& skin, const Mat4& world);
   void submitUi(render::Renderer& renderer);
 
