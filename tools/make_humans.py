@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the human templates content/templates/human_type<N>.json (N = 0..3).
+"""Writes the human templates content/templates/human_type<N>.json (N = 0..3) and the rig they share,
+content/resources/rigs/HumanRig.json.
 
 A human is a small rig of primitives in a handful of scene objects: the root carries the navigation agent, the
 animation controller and the HumanScript; child 0 is a shadow blob, child 1 the torso ("Body", the body renderer whose
 material shows the look). The head and the limbs are rigid parts of that one skinned renderer, each bound to a bone of
 its palette, which the animator poses in place: limbs hang from a bone at the shoulder or hip so the procedural clips
-swing them. "Head" is also a bare scene object, so the helmets below it follow the head's bone.
+swing them. The bones and parts are one data asset every human names, so clones share them. "Head" is also a bare
+scene object, so the helmets below it follow the head's bone.
 Run from the repository root: python3 tools/make_humans.py
 """
 import functools
@@ -29,15 +31,23 @@ LIMBS = [  # bone, pivot at the shoulder or hip, length, width, colour
 ]
 
 
-def skinned_body(shirt):
+RIG = "HumanRig"
+
+
+def rig():
     bones = [{"name": "Head", "position": HEAD}] + [{"name": name, "position": pivot} for name, pivot, *_ in LIMBS]
     # Each limb hangs below its bone's pivot; the head sits on its bone.
     parts = [{"shape": {"primitive": "sphere", "size": [0.34, 0.36, 0.34]}, "bone": "Head", "color": SKIN}]
     parts += [{"shape": {"primitive": "capsule", "size": [width, length, width]}, "bone": name,
                "position": [0, -length / 2, 0], "color": color} for name, _, length, width, color in LIMBS]
+    return {"type": "SkinRig", "name": RIG, "fields": {"bones": bones, "parts": parts}}
+
+
+def skinned_body(shirt):
+    # The torso is the renderer's own shape: its material is the look the game swaps.
     return {"type": "SkinnedMeshRenderer",
             "fields": {"shape": {"primitive": "capsule", "size": [0.46, 0.8, 0.32]}, "color": shirt,
-                       "bones": bones, "parts": parts}}
+                       "rig": {"asset": RIG}}}
 
 
 def weapon_models():
@@ -91,6 +101,7 @@ def human(type_number):
 
 
 def main():
+    write_json(scene_kit.CONTENT / "resources" / "rigs" / f"{RIG}.json", rig(), "make_humans")
     for t in range(4):
         write_json(OUT / f"human_type{t}.json", human(t), "make_humans")
 

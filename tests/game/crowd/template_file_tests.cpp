@@ -99,12 +99,17 @@ TEST_F(CrowdTest, TheShippedHumansAreAHandfulOfObjectsWhoseLimbsTheAnimatorPoses
   runFrames(20);
 
   ASSERT_EQ(manager.spawnedCount(), 12);
+  const engine::SkinRig* sharedRig = nullptr;
   for (Transform* child : manager.humanParent->children()) {
     auto& h = *child->sceneObject().getComponent<HumanScript>();
     SCOPED_TRACE("type " + std::to_string(h.humanTypeNumber));
     EXPECT_LE(objectsIn(h.transform()), 12);
     auto* body = dynamic_cast<engine::SkinnedMeshRenderer*>(h.bodyRenderer());
     ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->rig.get(), nullptr);
+    if (!sharedRig) sharedRig = body->rig.get();
+    EXPECT_EQ(body->rig.get(), sharedRig) << "every human names the one rig; a clone copies no bones or parts";
+    EXPECT_TRUE(body->bones.empty() && body->parts.empty());
     const std::span<engine::BonePose> poses = body->bonePoses();
     for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) {
       const int slot = body->boneIndex(limb);

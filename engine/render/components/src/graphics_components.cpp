@@ -88,30 +88,32 @@ render::Material& MeshRenderer::material() {
 }
 
 int SkinnedMeshRenderer::boneIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    if (bones[i].name == name) return static_cast<int>(i);
+  const std::vector<SkinBone>& list = rigBones();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
 
 BonePose SkinnedMeshRenderer::restPose(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= bones.size()) return {};
-  const SkinBone& bone = bones[static_cast<std::size_t>(index)];
+  const std::vector<SkinBone>& list = rigBones();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+  const SkinBone& bone = list[static_cast<std::size_t>(index)];
   return {quaternion::fromEuler(bone.rotation), bone.position};
 }
 
 std::span<BonePose> SkinnedMeshRenderer::bonePoses() {
-  if (poses_.size() != bones.size()) resetPose();
+  if (poses_.size() != rigBones().size()) resetPose();
   return poses_;
 }
 
 void SkinnedMeshRenderer::resetPose() {
-  poses_.resize(bones.size());
-  for (std::size_t i = 0; i < bones.size(); ++i) poses_[i] = restPose(static_cast<int>(i));
+  poses_.resize(rigBones().size());
+  for (std::size_t i = 0; i < poses_.size(); ++i) poses_[i] = restPose(static_cast<int>(i));
 }
 
 void SkinnedMeshRenderer::onEnable() {
-  if (poses_.size() != bones.size()) resetPose();
+  if (poses_.size() != rigBones().size()) resetPose();
   MeshRenderer::onEnable();
 }
 
@@ -161,8 +163,13 @@ ENGINE_REGISTER_TYPE(SkinPart, "SkinPart", [](auto& t) {
   t.field("color", &SkinPart::color);
   t.field("castShadows", &SkinPart::castShadows);
 })
+ENGINE_REGISTER_TYPE(SkinRig, "SkinRig", [](auto& t) {
+  t.field("bones", &SkinRig::bones);
+  t.field("parts", &SkinRig::parts);
+})
 ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) {
   t.template inherit<MeshRenderer>();
+  t.field("rig", &SkinnedMeshRenderer::rig);
   t.field("bones", &SkinnedMeshRenderer::bones);
   t.field("parts", &SkinnedMeshRenderer::parts);
 })

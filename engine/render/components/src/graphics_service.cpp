@@ -158,9 +158,11 @@ void GraphicsService::render() {
 }
 
 void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& skin, const Mat4& world) {
-  if (skin.resolvedEpoch_ != epoch_ || skin.resolved_.size() != skin.parts.size()) {
+  const std::vector<SkinPart>& parts = skin.rigParts();
+  if (skin.resolvedEpoch_ != epoch_ || skin.resolvedFrom_ != &parts || skin.resolved_.size() != parts.size()) {
     skin.resolved_.clear();
-    for (const SkinPart& part : skin.parts) {
+    skin.resolvedFrom_ = &parts;
+    for (const SkinPart& part : parts) {
       SkinnedMeshRenderer::ResolvedPart resolved;
       resolved.bone = part.bone.empty() ? -1 : skin.boneIndex(part.bone);
       if (!part.bone.empty() && resolved.bone < 0) {
@@ -193,7 +195,7 @@ void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& 
                         : world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
     }
     r.submitMesh(part.mesh, part.material, base * part.local,
-                 render::DrawFlags{skin.castShadows && skin.parts[i].castShadows, skin.receiveShadows});
+                 render::DrawFlags{skin.castShadows && parts[i].castShadows, skin.receiveShadows});
   }
 }
 

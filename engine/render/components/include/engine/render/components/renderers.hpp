@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/color.hpp"
+#include "engine/data/data_asset.hpp"
 #include "engine/render/gl/camera.hpp"
 #include "engine/render/gl/handles.hpp"
 #include "engine/render/gl/material.hpp"
@@ -111,22 +112,34 @@ struct SkinPart {
   bool operator==(const SkinPart&) const = default;
 };
 
+// The bones and parts of a body, authored once as a data asset (content/resources/*.json, type "SkinRig") and
+// shared by every renderer that names it: a crowd's clones hold one reference, not a copy each.
+class SkinRig : public DataAsset {
+ public:
+  std::vector<SkinBone> bones;
+  std::vector<SkinPart> parts;
+};
+
 // The body of a character: a mesh renderer whose material the game swaps (boss looks, fading victims). Its own
-// shape is drawn with that material at its transform, like a MeshRenderer; its parts, each bound to one bone of a
-// small palette, are drawn in their own colours at their bones' poses. An Animator above it poses the palette's
-// bones in place (engine/anim), so a rig needs no scene object per bone. Every part of every renderer with the
-// same mesh and colour is one instanced draw.
+// shape is drawn with that material at its transform, like a MeshRenderer; the parts of its rig, each bound to one
+// bone of a small palette, are drawn in their own colours at their bones' poses. An Animator above it poses the
+// palette's bones in place (engine/anim), so a rig needs no scene object per bone. Every part of every renderer
+// with the same mesh and colour is one instanced draw.
 class SkinnedMeshRenderer : public MeshRenderer, public BonePalette {
  public:
+  // The shared rig ({"asset": name}); without one the renderer's own `bones` and `parts` are used.
+  Ref<SkinRig> rig;
   std::vector<SkinBone> bones;
   std::vector<SkinPart> parts;
 
   SkinnedMeshRenderer() { skinned_ = true; }
+  const std::vector<SkinBone>& rigBones() const { return rig ? rig->bones : bones; }
+  const std::vector<SkinPart>& rigParts() const { return rig ? rig->parts : parts; }
 
   int boneIndex(std::string_view name) const override;
   BonePose restPose(int index) const override;
   std::span<BonePose> bonePoses() override;
-  // The bones to their rest poses (also after bones were edited).
+  // The bones to their rest poses (also after the bones or the rig were changed).
   void resetPose();
 
   void onEnable() override;
@@ -142,6 +155,7 @@ class SkinnedMeshRenderer : public MeshRenderer, public BonePalette {
   std::vector<BonePose> poses_;
   std::vector<ResolvedPart> resolved_;  // made by the service for one renderer (resolvedEpoch_)
   std::uint64_t resolvedEpoch_ = 0;
+  const void* resolvedFrom_ = nullptr;  // the part list resolved_ was made from
 };
 
 // A polyline drawn as a tapered tube (the creature's legs).
