@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the human templates content/templates/human_type<N>.json (N = 0..3).
+"""Writes the human templates content/templates/human_type<N>.json (N = 0..3) and the rig they share,
+content/resources/rigs/HumanRig.json.
 
-A human is a small rig of primitives: the root carries the navigation agent, the animation controller and the
-HumanScript; child 0 is a shadow blob, child 1 the torso ("Body", the body renderer whose material shows the look) with
-the head and the limbs below it. Limbs hang from a pivot at the shoulder or hip so the procedural clips swing them.
+A human is a small rig of primitives in a handful of scene objects: the root carries the navigation agent, the
+animation controller and the HumanScript; child 0 is a shadow blob, child 1 the torso ("Body", the body renderer whose
+material shows the look). The head and the limbs are rigid parts of that one skinned renderer, each bound to a bone of
+its palette, which the animator poses in place: limbs hang from a bone at the shoulder or hip so the procedural clips
+swing them. The bones and parts are one data asset every human names, so clones share them. "Head" is also a bare
+scene object, so the helmets below it follow the head's bone.
 Run from the repository root: python3 tools/make_humans.py
 """
 import functools
@@ -18,11 +22,32 @@ SHIRTS = ["#4f86c6", "#6aa84f", "#8e6cc1", "#c98b3a"]
 SKIN = "#e6b894"
 
 
-def limb(name, pivot, length, width, color):
-    # The pivot object is the bone; the mesh hangs below it.
-    return {"name": name, "position": pivot,
-            "children": [{"name": "Mesh", "position": [0, -length / 2, 0],
-                          "components": [mesh("capsule", [width, length, width], color)]}]}
+HEAD = [0, 0.6, 0]
+LIMBS = [  # bone, pivot at the shoulder or hip, length, width, colour
+    ("ArmL", [-0.3, 0.3, 0], 0.62, 0.13, SKIN),
+    ("ArmR", [0.3, 0.3, 0], 0.62, 0.13, SKIN),
+    ("LegL", [-0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d"),
+    ("LegR", [0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d"),
+]
+
+
+RIG = "HumanRig"
+
+
+def rig():
+    bones = [{"name": "Head", "position": HEAD}] + [{"name": name, "position": pivot} for name, pivot, *_ in LIMBS]
+    # Each limb hangs below its bone's pivot; the head sits on its bone.
+    parts = [{"shape": {"primitive": "sphere", "size": [0.34, 0.36, 0.34]}, "bone": "Head", "color": SKIN}]
+    parts += [{"shape": {"primitive": "capsule", "size": [width, length, width]}, "bone": name,
+               "position": [0, -length / 2, 0], "color": color} for name, _, length, width, color in LIMBS]
+    return {"type": "SkinRig", "name": RIG, "fields": {"bones": bones, "parts": parts}}
+
+
+def skinned_body(shirt):
+    # The torso is the renderer's own shape: its material is the look the game swaps.
+    return {"type": "SkinnedMeshRenderer",
+            "fields": {"shape": {"primitive": "capsule", "size": [0.46, 0.8, 0.32]}, "color": shirt,
+                       "rig": {"asset": RIG}}}
 
 
 def weapon_models():
@@ -59,19 +84,14 @@ def human(type_number):
             {"name": "Shadow", "position": [0, 0.02, 0],
              "components": [mesh("cylinder", [0.7, 0.02, 0.7], "#55704a", cast=False)]},
             {"name": "Body", "position": [0, 1.05, 0],
-             "components": [{"type": "SkinnedMeshRenderer",
-                             "fields": {"shape": {"primitive": "capsule", "size": [0.46, 0.8, 0.32]}, "color": shirt}}],
+             "components": [skinned_body(shirt)],
              "children": [
-                 {"name": "Head", "position": [0, 0.6, 0], "components": [mesh("sphere", [0.34, 0.36, 0.34], SKIN)],
+                 {"name": "Head", "position": HEAD,
                   "children": [
                       {"name": "Cap", "active": False, "position": [0, 0.13, 0],
                        "components": [mesh("cylinder", [0.38, 0.1, 0.38], "#d04a3a")]},
                       {"name": "Helmet", "active": False, "position": [0, 0.1, 0],
-                       "components": [mesh("sphere", [0.42, 0.3, 0.42], "#4b5320")]}]},
-                 limb("ArmL", [-0.3, 0.3, 0], 0.62, 0.13, SKIN),
-                 limb("ArmR", [0.3, 0.3, 0], 0.62, 0.13, SKIN),
-                 limb("LegL", [-0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d"),
-                 limb("LegR", [0.12, -0.35, 0], 0.72, 0.17, "#3d3d4d")]},
+                       "components": [mesh("sphere", [0.42, 0.3, 0.42], "#4b5320")]}]}]},
             {"name": "Weapons", "children": weapon_models()},
             {"name": "Padlock", "active": False, "position": [0, 2.45, 0],
              "components": [{"type": "SpriteRenderer", "fields": {"sprite": "padlock", "size": [0.75, 0.75],
@@ -81,6 +101,7 @@ def human(type_number):
 
 
 def main():
+    write_json(scene_kit.CONTENT / "resources" / "rigs" / f"{RIG}.json", rig(), "make_humans")
     for t in range(4):
         write_json(OUT / f"human_type{t}.json", human(t), "make_humans")
 

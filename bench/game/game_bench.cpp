@@ -2,7 +2,8 @@
 // game binary runs (physics, navigation, animation, preferences, the autoplay driver steering the creature).
 //   BM_GameFrame/N    one steady frame (the world's tick; the driver's own work is not counted, as in
 //                     `tendrils --bench`); ns_per_human = frame time / N; heap_per_human = heap bytes in use with
-//                     N humans minus those with none, over N (glibc's allocator statistics)
+//                     N humans minus those with none, over N (glibc's allocator statistics); objects_per_human
+//                     = scene objects with N humans minus those with none, over N
 //   BM_GameExit/N     ending the session after its first frame: shutdown and the destruction of every object
 //   BM_GameReload/N   the frame that reloads the game scene (old town destroyed, the new one built and spawned);
 //                     N = 48 is the shipped level's load
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -128,11 +130,13 @@ void perHuman(benchmark::State& state, double seconds) {
 void BM_GameFrame(benchmark::State& state) {
   const int humans = static_cast<int>(state.range(0));
   std::size_t empty = 0;
+  std::size_t emptyObjects = 0;
   {
     const std::size_t before = heapInUse();
     Game none(0);
     for (int i = 0; i < 3; ++i) none.frame();
     empty = heapInUse() - before;
+    emptyObjects = none.world().objectCount();
   }
   const std::size_t before = heapInUse();
   Game game(humans);
@@ -148,6 +152,9 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["heap_per_human"] =
       static_cast<double>(used > empty ? used - empty : 0) / static_cast<double>(std::max(humans, 1));
   state.counters["objects"] = static_cast<double>(game.world().objectCount());
+  state.counters["objects_per_human"] =
+      static_cast<double>(game.world().objectCount() - std::min(emptyObjects, game.world().objectCount())) /
+      static_cast<double>(std::max(humans, 1));
 }
 BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

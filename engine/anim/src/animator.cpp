@@ -17,6 +17,16 @@ namespace {
 // A one-shot's way out is not authored as a transition; it fades like a default one.
 constexpr float kOneShotExitFade = 0.15f;
 
+// The bone palettes on this object and below it, depth first.
+void palettesBelow(Transform& root, std::vector<std::pair<Component*, BonePalette*>>& out) {
+  for (const auto& component : root.sceneObject().components()) {
+    if (auto* palette = dynamic_cast<BonePalette*>(component.get()); palette && component->alive()) {
+      out.emplace_back(component.get(), palette);
+    }
+  }
+  for (Transform* child : root.children()) palettesBelow(*child, out);
+}
+
 Transform* findBelow(Transform& root, std::string_view name) {
   for (Transform* child : root.children()) {
     if (child->sceneObject().name() == name) return child;
@@ -170,6 +180,9 @@ void Animator::rebind() { bonesBound_ = false; }
 void Animator::bindBones() {
   bonesBound_ = true;
   boundBones_ = 0;
+  palettes_.clear();
+  std::vector<std::pair<Component*, BonePalette*>> palettes;
+  if (bound_->bones() != 0) palettesBelow(transform(), palettes);
   std::string missing;
   for (int b = 0; b < kBoneCount; ++b) {
     const Bone bone = static_cast<Bone>(b);
@@ -177,15 +190,31 @@ void Animator::bindBones() {
     bound = {};
     if ((bound_->bones() & boneBit(bone)) == 0) continue;
     Transform* found = findBelow(transform(), boneName(bone));
-    if (!found) {
+    if (found) {
+      bound.transform = found;
+      bound.restRotation = found->localRotation();
+      bound.restPosition = found->localPosition();
+    }
+    for (const auto& [owner, palette] : palettes) {
+      const int slot = palette->boneIndex(boneName(bone));
+      if (slot < 0) continue;
+      auto known = std::find_if(palettes_.begin(), palettes_.end(),
+                                [&](const BoundPalette& p) { return p.palette == palette; });
+      if (known == palettes_.end()) {
+        palettes_.push_back({Ref<Component>(owner), palette, {}});
+        known = palettes_.end() - 1;
+      }
+      bound.palette = static_cast<int>(known - palettes_.begin());
+      bound.slot = slot;
+      bound.paletteRest = palette->restPose(slot);
+      break;
+    }
+    if (!found && bound.palette < 0) {
       if (bound_->firstReport(std::string("bone:") + boneName(bone))) {
         missing += std::string(missing.empty() ? "" : ", ") + "'" + boneName(bone) + "'";
       }
       continue;
     }
-    bound.transform = found;
-    bound.restRotation = found->localRotation();
-    bound.restPosition = found->localPosition();
     boundBones_ |= boneBit(bone);
   }
   if (!missing.empty()) {
@@ -272,8 +301,6 @@ void Animator::pose(const LayerRuntime& layer) {
     const Bone bone = static_cast<Bone>(b);
     if ((written & boneBit(bone)) == 0) continue;
     BoundBone& bound = bones_[static_cast<std::size_t>(b)];
-    Transform* target = bound.transform.get();
-    if (!target) continue;  // destroyed with part of the rig
     // A bone only one side names blends against its rest pose on the other.
     const BoneOffset& a = from[bone];
     const BoneOffset& c = to[bone];
@@ -283,14 +310,25 @@ void Animator::pose(const LayerRuntime& layer) {
       rotation = quaternion::slerp(a.rotation, c.rotation, weight);
       translation = a.translation + (c.translation - a.translation) * weight;
     }
-    target->setLocalRotation(bound.restRotation * rotation);
-    target->setLocalPosition(bound.restPosition + translation);
+    if (bound.palette >= 0) {
+      const std::span<BonePose> poses = palettes_[static_cast<std::size_t>(bound.palette)].poses;
+      if (static_cast<std::size_t>(bound.slot) < poses.size()) {  // empty once the palette's owner is gone
+        BonePose& pose = poses[static_cast<std::size_t>(bound.slot)];
+        pose.rotation = quaternion::normalize(bound.paletteRest.rotation * rotation);
+        pose.position = bound.paletteRest.position + translation;
+      }
+    }
+    if (Transform* target = bound.transform.get()) {  // null once destroyed with part of the rig
+      target->setLocalRotation(bound.restRotation * rotation);
+      target->setLocalPosition(bound.restPosition + translation);
+    }
   }
 }
 
 void Animator::update(float frameTime) {
   if (!ensureController()) return;
   if (!bonesBound_) bindBones();
+  for (BoundPalette& p : palettes_) p.poses = p.owner ? p.palette->bonePoses() : std::span<BonePose>();
   const float step = frameTime * speed;
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     LayerRuntime& layer = layers_[l];

@@ -4,6 +4,8 @@
 
 #include "crowd_fixture.hpp"
 #include "engine/data/content.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "game/crowd/HumanManager.hpp"
 #include "game/crowd/HumanScript.hpp"
 
@@ -66,6 +68,61 @@ TEST_F(CrowdTest, AHumanAuthoredAsATemplateFileSpawnsWithItsLooks) {
       EXPECT_EQ(look, (Color{0.2f, 0.3f, 0.9f, 1.0f}));
     }
     EXPECT_TRUE(h.getComponent<engine::NavMeshAgent>()->isOnNavMesh());
+  }
+  EXPECT_EQ(logs.countAt(engine::log::Level::Error), 0);
+  EXPECT_EQ(logs.countAt(engine::log::Level::Warning), 0);
+}
+
+int objectsIn(const Transform& t) {
+  int count = 1;
+  for (const Transform* child : t.children()) count += objectsIn(*child);
+  return count;
+}
+
+// The shipped templates: a human is a handful of scene objects, its head and limbs parts of the one body renderer,
+// and the animator swings those parts through the renderer's bone palette while the helmets ride the head.
+TEST_F(CrowdTest, TheShippedHumansAreAHandfulOfObjectsWhoseLimbsTheAnimatorPoses) {
+  buildGround();
+  creatureBody(Vec3(28.0f, 0.0f, 28.0f));
+  Preferences::setInt("HumanType", 4);
+  SceneObject& managerObject = inactiveObject("HumanManager");
+  auto& manager = managerObject.addComponent<HumanManager>();
+  for (int type = 0; type < 4; ++type) {
+    std::string error;
+    SceneObject* shipped = engine::findTemplate(world, "human_type" + std::to_string(type), error);
+    ASSERT_NE(shipped, nullptr) << error;
+    manager.humanType.emplace_back(shipped);
+  }
+  manager.maxHumanInScene = 12;
+  manager.humanParent = &world.createObject("Humans").transform();
+  managerObject.setActive(true);
+  runFrames(20);
+
+  ASSERT_EQ(manager.spawnedCount(), 12);
+  const engine::SkinRig* sharedRig = nullptr;
+  for (Transform* child : manager.humanParent->children()) {
+    auto& h = *child->sceneObject().getComponent<HumanScript>();
+    SCOPED_TRACE("type " + std::to_string(h.humanTypeNumber));
+    EXPECT_LE(objectsIn(h.transform()), 12);
+    auto* body = dynamic_cast<engine::SkinnedMeshRenderer*>(h.bodyRenderer());
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->rig.get(), nullptr);
+    if (!sharedRig) sharedRig = body->rig.get();
+    EXPECT_EQ(body->rig.get(), sharedRig) << "every human names the one rig; a clone copies no bones or parts";
+    EXPECT_TRUE(body->bones.empty() && body->parts.empty());
+    const std::span<engine::BonePose> poses = body->bonePoses();
+    for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) {
+      const int slot = body->boneIndex(limb);
+      ASSERT_GE(slot, 0) << limb;
+      EXPECT_GT(engine::quaternion::angle(body->restPose(slot).rotation, poses[static_cast<std::size_t>(slot)].rotation),
+                0.5f)
+          << limb << " swings";
+    }
+    const Transform* head = h.transform().find("Body/Head");
+    ASSERT_NE(head, nullptr);
+    const engine::BonePose& headPose = poses[static_cast<std::size_t>(body->boneIndex("Head"))];
+    EXPECT_NEAR(engine::quaternion::angle(head->localRotation(), headPose.rotation), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(head->localPosition() - headPose.position), 0.0f, 1e-5f);
   }
   EXPECT_EQ(logs.countAt(engine::log::Level::Error), 0);
   EXPECT_EQ(logs.countAt(engine::log::Level::Warning), 0);

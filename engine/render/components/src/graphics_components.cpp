@@ -1,5 +1,10 @@
 #include "engine/render/components/renderers.hpp"
 
+#include <map>
+#include <tuple>
+
+#include "engine/math/quaternion.hpp"
+
 #include "engine/render/components/graphics_service.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -62,13 +67,54 @@ render::Ray Camera::screenPointToRay(const Vec2& screen, const Vec2& screenSize)
   return render::screenPointToRay(view(), pixels(screenSize.x), pixels(screenSize.y), screen);
 }
 
-render::Material& MeshRenderer::material() {
-  if (!material_) {
-    // Made on first use: a crowd that is never drawn (headless) holds no material data.
-    material_ = render::Material::create(shaderName).value_or(render::Material());
-    material_->setColor(color);
+const render::Material& sharedMaterial(const std::string& shaderName, const Color& color) {
+  // Keyed by value; the cache keeps one reference, so a renderer that writes its copy always gets storage of its
+  // own and the shared one never changes.
+  static std::map<std::tuple<std::string, float, float, float, float>, render::Material> cache;
+  const auto key = std::make_tuple(shaderName, color.r, color.g, color.b, color.a);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    render::Material made = render::Material::create(shaderName).value_or(render::Material());
+    made.setColor(color);
+    it = cache.emplace(key, std::move(made)).first;
   }
+  return it->second;
+}
+
+render::Material& MeshRenderer::material() {
+  // Made on first use: a crowd that is never drawn (headless) holds no material data.
+  if (!material_) material_ = sharedMaterial(shaderName, color);
   return *material_;
+}
+
+int SkinnedMeshRenderer::boneIndex(std::string_view name) const {
+  const std::vector<SkinBone>& list = rigBones();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+BonePose SkinnedMeshRenderer::restPose(int index) const {
+  const std::vector<SkinBone>& list = rigBones();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+  const SkinBone& bone = list[static_cast<std::size_t>(index)];
+  return {quaternion::fromEuler(bone.rotation), bone.position};
+}
+
+std::span<BonePose> SkinnedMeshRenderer::bonePoses() {
+  if (poses_.size() != rigBones().size()) resetPose();
+  return poses_;
+}
+
+void SkinnedMeshRenderer::resetPose() {
+  poses_.resize(rigBones().size());
+  for (std::size_t i = 0; i < poses_.size(); ++i) poses_[i] = restPose(static_cast<int>(i));
+}
+
+void SkinnedMeshRenderer::onEnable() {
+  if (poses_.size() != rigBones().size()) resetPose();
+  MeshRenderer::onEnable();
 }
 
 Color MeshRenderer::tweenColor() const {
@@ -104,7 +150,29 @@ ENGINE_REGISTER_TYPE(MeshRenderer, "MeshRenderer", [](auto& t) {
   t.field("castShadows", &MeshRenderer::castShadows);
   t.field("receiveShadows", &MeshRenderer::receiveShadows);
 })
-ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) { t.template inherit<MeshRenderer>(); })
+ENGINE_REGISTER_TYPE(SkinBone, "SkinBone", [](auto& t) {
+  t.field("name", &SkinBone::name);
+  t.field("position", &SkinBone::position);
+  t.field("rotation", &SkinBone::rotation);
+})
+ENGINE_REGISTER_TYPE(SkinPart, "SkinPart", [](auto& t) {
+  t.field("shape", &SkinPart::shape);
+  t.field("bone", &SkinPart::bone);
+  t.field("position", &SkinPart::position);
+  t.field("rotation", &SkinPart::rotation);
+  t.field("color", &SkinPart::color);
+  t.field("castShadows", &SkinPart::castShadows);
+})
+ENGINE_REGISTER_TYPE(SkinRig, "SkinRig", [](auto& t) {
+  t.field("bones", &SkinRig::bones);
+  t.field("parts", &SkinRig::parts);
+})
+ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) {
+  t.template inherit<MeshRenderer>();
+  t.field("rig", &SkinnedMeshRenderer::rig);
+  t.field("bones", &SkinnedMeshRenderer::bones);
+  t.field("parts", &SkinnedMeshRenderer::parts);
+})
 ENGINE_REGISTER_TYPE(LineRenderer, "LineRenderer", [](auto& t) {
   t.field("positions", &LineRenderer::positions);
   t.field("startWidth", &LineRenderer::startWidth);

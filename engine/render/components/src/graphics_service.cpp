@@ -1,9 +1,14 @@
 #include "engine/render/components/graphics_service.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/render/components/renderers.hpp"
 #include "engine/render/components/ui_material.hpp"
 #include "engine/render/gl/primitives.hpp"
@@ -33,6 +38,8 @@ void GraphicsService::setRenderer(render::Renderer* renderer, int width, int hei
   width_ = width;
   height_ = height;
   framebuffer_ = framebuffer;
+  static std::uint64_t renderers = 0;
+  epoch_ = ++renderers;
   meshCache_.clear();  // meshes and textures belong to the renderer that made them
   textures_.clear();
   uiMaterials_.clear();
@@ -47,30 +54,45 @@ void GraphicsService::setOverlaySubmitter(std::function<void(render::Renderer&, 
   overlay_ = std::move(submit);
 }
 
-render::MeshHandle GraphicsService::meshFor(const MeshShape& shape) {
-  const std::string key = shape.primitive + ":" + std::to_string(shape.size.x) + "," + std::to_string(shape.size.y) +
-                          "," + std::to_string(shape.size.z);
-  if (auto it = meshCache_.find(key); it != meshCache_.end()) return it->second;
+GraphicsService::ShapeMesh GraphicsService::meshFor(const MeshShape& shape) {
   namespace p = render::primitives;
   const Vec3 s = shape.size;
+  // Shapes that are a unit mesh scaled (box, sphere, cylinder, cone) share that mesh and carry their size in the
+  // world matrix, so every such prop of one colour is one instanced draw whatever its size; the shader's normals
+  // (cofactor matrix) and the culling box follow the scale. Capsules and planes are made per size.
+  std::optional<Vec3> scale;
+  if (shape.primitive == "box") {
+    scale = s;
+  } else if (shape.primitive == "sphere") {
+    scale = Vec3(s.x);
+  } else if (shape.primitive == "cylinder" || shape.primitive == "cone") {
+    scale = Vec3(s.x, s.y, s.x);
+  }
+  const std::string key = scale ? shape.primitive
+                                : shape.primitive + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                                      std::to_string(s.z);
+  if (auto it = meshCache_.find(key); it != meshCache_.end()) return {it->second, scale.value_or(Vec3(1.0f))};
   render::MeshData data;
   if (shape.primitive == "sphere") {
-    data = p::sphere(s.x * 0.5f);
+    data = p::sphere(0.5f);
   } else if (shape.primitive == "capsule") {
     data = p::capsule(s.x * 0.5f, s.y);
   } else if (shape.primitive == "cylinder") {
-    data = p::cylinder(s.x * 0.5f, s.y);
+    data = p::cylinder(0.5f, 1.0f);
   } else if (shape.primitive == "cone") {
-    data = p::cone(s.x * 0.5f, s.y);
+    data = p::cone(0.5f, 1.0f);
   } else if (shape.primitive == "plane") {
     data = p::plane(s.x, s.z, 8);
   } else {
-    if (shape.primitive != "box") log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
-    data = p::box(s);
+    if (shape.primitive != "box") {
+      log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
+      scale = s;
+    }
+    data = p::box(Vec3(1.0f));
   }
   const render::MeshHandle mesh = renderer_->createMesh(data);
   meshCache_.emplace(key, mesh);
-  return mesh;
+  return {mesh, scale.value_or(Vec3(1.0f))};
 }
 
 void GraphicsService::render() {
@@ -103,8 +125,11 @@ void GraphicsService::render() {
   if (!haveSun) r.clearDirectionalLight();
 
   for (MeshRenderer* m : meshes_.items()) {
-    r.submitMesh(meshFor(m->shape), m->material(), m->transform().localToWorldMatrix(),
+    const Mat4& world = m->transform().localToWorldMatrix();
+    const ShapeMesh shape = meshFor(m->shape);
+    r.submitMesh(shape.mesh, m->material(), world * glm::scale(Mat4(1.0f), shape.scale),
                  render::DrawFlags{m->castShadows, m->receiveShadows});
+    if (m->skinned_) submitSkinParts(r, static_cast<SkinnedMeshRenderer&>(*m), world);
   }
   for (LineRenderer* l : lines_.items()) {
     if (l->positions.size() < 2) continue;
@@ -130,6 +155,48 @@ void GraphicsService::render() {
   submitUi(r);
   if (overlay_) overlay_(r, width_, height_);
   r.endFrame();
+}
+
+void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& skin, const Mat4& world) {
+  const std::vector<SkinPart>& parts = skin.rigParts();
+  if (skin.resolvedEpoch_ != epoch_ || skin.resolvedFrom_ != &parts || skin.resolved_.size() != parts.size()) {
+    skin.resolved_.clear();
+    skin.resolvedFrom_ = &parts;
+    for (const SkinPart& part : parts) {
+      SkinnedMeshRenderer::ResolvedPart resolved;
+      resolved.bone = part.bone.empty() ? -1 : skin.boneIndex(part.bone);
+      if (!part.bone.empty() && resolved.bone < 0) {
+        log::warning("SkinnedMeshRenderer on " + skin.sceneObject().describe() + ": no bone '" + part.bone +
+                     "'; the part follows the renderer");
+      }
+      const ShapeMesh shape = meshFor(part.shape);
+      resolved.local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(quaternion::fromEuler(part.rotation)) *
+                       glm::scale(Mat4(1.0f), shape.scale);
+      resolved.mesh = shape.mesh;
+      // The renderer's shader, so a part looks like the body it belongs to; shared by every equal part.
+      resolved.material = sharedMaterial(skin.shaderName, part.color);
+      skin.resolved_.push_back(std::move(resolved));
+    }
+    skin.resolvedEpoch_ = epoch_;
+  }
+  const std::span<BonePose> poses = skin.bonePoses();
+  // Each bone's matrix once, however many parts it carries.
+  std::array<Mat4, 16> boneWorld;
+  const std::size_t cached = std::min(poses.size(), boneWorld.size());
+  for (std::size_t b = 0; b < cached; ++b) {
+    boneWorld[b] = world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
+  }
+  for (std::size_t i = 0; i < skin.resolved_.size(); ++i) {
+    const SkinnedMeshRenderer::ResolvedPart& part = skin.resolved_[i];
+    Mat4 base = world;
+    if (part.bone >= 0 && static_cast<std::size_t>(part.bone) < poses.size()) {
+      const auto b = static_cast<std::size_t>(part.bone);
+      base = b < cached ? boneWorld[b]
+                        : world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
+    }
+    r.submitMesh(part.mesh, part.material, base * part.local,
+                 render::DrawFlags{skin.castShadows && parts[i].castShadows, skin.receiveShadows});
+  }
 }
 
 render::TextureHandle GraphicsService::textureNamed(const std::string& name) {

@@ -58,10 +58,11 @@ bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std:
 }
 
 GLint GlProgram::location(std::string_view name) {
-  auto it = locations_.find(std::string(name));
+  auto it = locations_.find(name);
   if (it != locations_.end()) return it->second;
-  const GLint loc = glGetUniformLocation(id_, std::string(name).c_str());
-  locations_.emplace(std::string(name), loc);
+  const std::string key(name);
+  const GLint loc = glGetUniformLocation(id_, key.c_str());
+  locations_.emplace(key, loc);
   return loc;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 
 namespace engine::render {
 
@@ -23,7 +23,7 @@ class GlProgram {
 
  private:
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> locations_;
+  std::map<std::string, GLint, std::less<>> locations_;  // looked up by view: no string made per call
 };
 
 }  // namespace engine::render

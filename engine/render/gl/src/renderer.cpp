@@ -323,9 +323,22 @@ struct Renderer::Impl {
   }
   GlProgram& use(Shader shader) {
     GlProgram& program = programs[static_cast<std::size_t>(shader.kind())];
-    glUseProgram(program.id());
+    if (currentProgram != program.id()) {
+      glUseProgram(program.id());
+      currentProgram = program.id();
+    }
     return program;
   }
+  // Per program, uploaded only when it changes (reset with the frame uniforms).
+  void setReceiveShadows(Shader shader, bool receive) {
+    const auto kind = static_cast<std::size_t>(shader.kind());
+    const float value = receive ? 1.0f : 0.0f;
+    if (boundReceiveShadows[kind] == value) return;
+    glUniform1f(programs[kind].location("uReceiveShadows"), value);
+    boundReceiveShadows[kind] = value;
+  }
+  GLuint currentProgram = 0;
+  std::array<float, kShaderKindCount> boundReceiveShadows{};
   void applyMaterial(const Material& material, TextureHandle mainTextureOverride = {});
   void uploadStream(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices);
   void bindInstances(std::size_t byteOffset);
@@ -598,6 +611,7 @@ void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& ca
   }
   for (GlProgram& program : programs) {
     glUseProgram(program.id());
+    currentProgram = program.id();
     glUniformMatrix4fv(program.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program.location("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     glUniform1f(program.location("uNormalBias"), sun ? sun->normalBias : 0.0f);
@@ -619,6 +633,7 @@ void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& ca
     glUniform2f(program.location("uFogRange"), environment.fogStart, environment.fogEnd);
   }
   boundMaterial.fill(nullptr);
+  boundReceiveShadows.fill(-1.0f);
 }
 
 void Renderer::Impl::buildTubes() {
@@ -719,6 +734,7 @@ void Renderer::Impl::renderShadows() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depthProgram.id());
+  currentProgram = depthProgram.id();
   glUniformMatrix4fv(depthProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   for (const PassDraw& pass : passDraws) {
     const GpuMesh* mesh = meshes.get(batches[pass.batch].mesh);
@@ -762,9 +778,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   glFrontFace(GL_CW);
   auto drawBatch = [&](const PassDraw& pass) {
     const Batch& batch = batches[pass.batch];
-    GlProgram& program = use(batch.material.shader());
+    use(batch.material.shader());
     applyMaterial(batch.material);
-    glUniform1f(program.location("uReceiveShadows"), batch.flags.receiveShadows ? 1.0f : 0.0f);
+    setReceiveShadows(batch.material.shader(), batch.flags.receiveShadows);
     const GpuMesh* mesh = meshes.get(batch.mesh);
     glBindVertexArray(mesh->vao);
     bindInstances(pass.byteOffset);
@@ -775,8 +791,13 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   for (const PassDraw& pass : passDraws) {
     (batches[pass.batch].material.shader().transparent() ? transparent : opaque).push_back(&pass);
   }
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const PassDraw* a, const PassDraw* b) { return a->nearest < b->nearest; });
+  // By program, so each is bound once; nearest first within one, so hidden pixels fail the depth test early.
+  std::stable_sort(opaque.begin(), opaque.end(), [this](const PassDraw* a, const PassDraw* b) {
+    const ShaderKind ka = batches[a->batch].material.shader().kind();
+    const ShaderKind kb = batches[b->batch].material.shader().kind();
+    if (ka != kb) return ka < kb;
+    return a->nearest < b->nearest;
+  });
   for (const PassDraw* pass : opaque) drawBatch(*pass);
   // Farthest batch first; each batch's instances were put back to front by preparePass.
   std::stable_sort(transparent.begin(), transparent.end(),
@@ -785,9 +806,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   // Tube lines, one draw per material.
   glBindVertexArray(tubeVao);
   for (const TubeRun& run : tubeRuns) {
-    GlProgram& program = use(run.material.shader());
+    use(run.material.shader());
     applyMaterial(run.material);
-    glUniform1f(program.location("uReceiveShadows"), 1.0f);
+    setReceiveShadows(run.material.shader(), true);
     const bool blended = run.material.shader().transparent();
     if (blended) {
       glEnable(GL_BLEND);
@@ -822,9 +843,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     std::vector<StreamVertex> vertices;
     for (const auto& v : group.geometry.vertices) vertices.push_back({v.position, v.normal, v.uv, v.color});
     uploadStream(vertices, group.geometry.indices);
-    GlProgram& program = use(group.material.shader());
+    use(group.material.shader());
     applyMaterial(group.material);
-    glUniform1f(program.location("uReceiveShadows"), 1.0f);
+    setReceiveShadows(group.material.shader(), true);
     drawStream(0, static_cast<GLsizei>(group.geometry.indices.size()));
   }
 
@@ -1110,6 +1131,7 @@ void Renderer::beginFrame(int width, int height, unsigned outputFramebuffer) {
   r.lastBegin = now;
   r.haveLastBegin = true;
   r.inFrame = true;
+  r.currentProgram = 0;  // whatever ran between frames may have bound another
   r.frameWidth = std::max(width, 1);
   r.frameHeight = std::max(height, 1);
   r.output = outputFramebuffer;
@@ -1196,6 +1218,7 @@ void Renderer::endFrame() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(r.depthProgram.id());
+    r.currentProgram = r.depthProgram.id();
     glBindVertexArray(r.tubeVao);
     for (const Impl::TubeRun& run : r.tubeRuns) {
       if (run.castShadows && !run.material.shader().transparent()) r.drawStream(run.first, run.count);

@@ -13,7 +13,10 @@
 // - An unknown state or boolean name logs one warning per name and controller and changes nothing: the current
 //   state keeps playing and the pose is left as it is.
 // - Bones ("Body", "Head", "ArmL", "ArmR", "LegL", "LegR") are found by name anywhere below the scene object at
-//   the first update, and their pose then is the rest pose clips are added to. A bone the rig lacks is skipped
+//   the first update: a transform of that name, whose pose then is the rest pose clips are added to, and the
+//   bone of that name in the first bone palette (engine/scene/bone_palette.hpp, a skinned mesh's bones) on the
+//   object or below it, posed in place from the palette's rest pose. A bone may be both (a transform that carries
+//   a helmet, and the palette bone the head's mesh follows); both are posed. A bone the rig lacks is skipped
 //   (reported once per controller and bone). Call rebind() after rebuilding a rig.
 // - Only bones the playing clips name are written; the animator never touches other transforms.
 //
@@ -22,12 +25,14 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/clip.hpp"
 #include "engine/anim/controller.hpp"
+#include "engine/scene/bone_palette.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/transform.hpp"
@@ -109,6 +114,14 @@ class Animator : public Component {
     Ref<Transform> transform;
     Quat restRotation = identityQuat();
     Vec3 restPosition{0.0f};
+    int palette = -1;  // index in palettes_, or -1
+    int slot = -1;     // the bone's slot in that palette
+    BonePose paletteRest;
+  };
+  struct BoundPalette {
+    Ref<Component> owner;
+    BonePalette* palette = nullptr;
+    std::span<BonePose> poses;  // refreshed at each update
   };
 
   // Rebuilds the runtime state when the controller changed (or on first use); false without a controller.
@@ -127,6 +140,7 @@ class Animator : public Component {
   mutable std::vector<char> booleans_;
   mutable bool warnedNoController_ = false;
   std::array<BoundBone, kBoneCount> bones_{};
+  std::vector<BoundPalette> palettes_;
   BoneMask boundBones_ = 0;
   bool bonesBound_ = false;
   int serviceSlot_ = -1;

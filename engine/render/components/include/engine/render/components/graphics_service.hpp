@@ -1,6 +1,7 @@
 #pragma once
 // Submits the world's cameras, lights and renderers to the GL renderer in the frame's render phase, then the
 // UI draw lists handed to it. Without a renderer (headless) it only keeps the registry.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class LineRenderer;
 class SpriteRenderer;
 class Light;
@@ -100,13 +102,20 @@ class GraphicsService : public FrameService {
     std::size_t holes_ = 0;
   };
 
-  render::MeshHandle meshFor(const MeshShape& shape);
+  // The mesh a shape is drawn with, and the scale that gives it the shape's size.
+  struct ShapeMesh {
+    render::MeshHandle mesh;
+    Vec3 scale{1.0f};
+  };
+  ShapeMesh meshFor(const MeshShape& shape);
+  void submitSkinParts(render::Renderer& renderer, SkinnedMeshRenderer& skin, const Mat4& world);
   void submitUi(render::Renderer& renderer);
 
   render::Renderer* renderer_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   unsigned framebuffer_ = 0;
+  std::uint64_t epoch_ = 0;  // changes with the renderer: what was resolved for another one is made again
   render::Environment environment_;
   std::function<void(render::Renderer&, int, int)> overlay_;
   Registry<Camera> cameras_;

@@ -2,13 +2,17 @@
 // Components that draw: cameras, mesh renderers with procedural meshes, lines, sprites and lights. They register
 // with the world's GraphicsService while enabled and active; the service submits them to the renderer each frame.
 // Everything here also works headless (no renderer): the components keep their state and nothing is drawn.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/color.hpp"
+#include "engine/data/data_asset.hpp"
 #include "engine/render/gl/camera.hpp"
+#include "engine/render/gl/handles.hpp"
 #include "engine/render/gl/material.hpp"
+#include "engine/scene/bone_palette.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/tween/color_target.hpp"
 
@@ -76,14 +80,83 @@ class MeshRenderer : public Component, public tween::ColorTweenTarget {
   void onEnable() override;
   void onDisable() override;
 
+ protected:
+  bool skinned_ = false;  // a SkinnedMeshRenderer: the service draws its parts too
+
  private:
   friend class GraphicsService;
   int graphicsSlot_ = -1;  // place in the GraphicsService list while registered
   std::optional<render::Material> material_;
 };
 
-// The body of a character: a mesh renderer whose material the game swaps (boss looks, fading victims).
-class SkinnedMeshRenderer : public MeshRenderer {};
+// A material shared by every renderer drawn with this shader and colour until one changes its own (copy on write),
+// so that equal renderers batch into one instanced draw. Unknown shader names fall back to "Lit".
+const render::Material& sharedMaterial(const std::string& shaderName, const Color& color);
+
+// A bone of a skinned mesh that is not a scene object: its rest pose relative to the renderer's transform.
+struct SkinBone {
+  std::string name;
+  Vec3 position{0.0f};
+  Vec3 rotation{0.0f};  // Euler degrees
+  bool operator==(const SkinBone&) const = default;
+};
+
+// A rigid part of a skinned mesh: a primitive whose every vertex follows one bone.
+struct SkinPart {
+  MeshShape shape;
+  std::string bone;     // a bone of the renderer; empty: the renderer's own transform
+  Vec3 position{0.0f};  // the part's centre in its bone's space
+  Vec3 rotation{0.0f};  // Euler degrees
+  Color color = Color::white();
+  bool castShadows = true;
+  bool operator==(const SkinPart&) const = default;
+};
+
+// The bones and parts of a body, authored once as a data asset (content/resources/*.json, type "SkinRig") and
+// shared by every renderer that names it: a crowd's clones hold one reference, not a copy each.
+class SkinRig : public DataAsset {
+ public:
+  std::vector<SkinBone> bones;
+  std::vector<SkinPart> parts;
+};
+
+// The body of a character: a mesh renderer whose material the game swaps (boss looks, fading victims). Its own
+// shape is drawn with that material at its transform, like a MeshRenderer; the parts of its rig, each bound to one
+// bone of a small palette, are drawn in their own colours at their bones' poses. An Animator above it poses the
+// palette's bones in place (engine/anim), so a rig needs no scene object per bone. Every part of every renderer
+// with the same mesh and colour is one instanced draw.
+class SkinnedMeshRenderer : public MeshRenderer, public BonePalette {
+ public:
+  // The shared rig ({"asset": name}); without one the renderer's own `bones` and `parts` are used.
+  Ref<SkinRig> rig;
+  std::vector<SkinBone> bones;
+  std::vector<SkinPart> parts;
+
+  SkinnedMeshRenderer() { skinned_ = true; }
+  const std::vector<SkinBone>& rigBones() const { return rig ? rig->bones : bones; }
+  const std::vector<SkinPart>& rigParts() const { return rig ? rig->parts : parts; }
+
+  int boneIndex(std::string_view name) const override;
+  BonePose restPose(int index) const override;
+  std::span<BonePose> bonePoses() override;
+  // The bones to their rest poses (also after the bones or the rig were changed).
+  void resetPose();
+
+  void onEnable() override;
+
+ private:
+  friend class GraphicsService;
+  struct ResolvedPart {
+    int bone = -1;
+    Mat4 local{1.0f};
+    render::MeshHandle mesh;
+    render::Material material;
+  };
+  std::vector<BonePose> poses_;
+  std::vector<ResolvedPart> resolved_;  // made by the service for one renderer (resolvedEpoch_)
+  std::uint64_t resolvedEpoch_ = 0;
+  const void* resolvedFrom_ = nullptr;  // the part list resolved_ was made from
+};
 
 // A polyline drawn as a tapered tube (the creature's legs).
 class LineRenderer : public Component {
