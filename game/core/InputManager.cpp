@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/joystick.hpp"
 #include "game/core/PointerSource.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 engine::Vec3 pointerPosition3(const PointerSource& source) {
@@ -57,7 +58,9 @@ bool InputManager::IsInputDown() const { return PointerSource::current().pointer
 
 engine::Vec3 InputManager::TouchPosition() const { return pointerPosition3(PointerSource::current()); }
 
-ENGINE_REGISTER_TYPE(InputManager, "InputManager", [](auto& t) {
-  InputManager::describeSingletonFields(t);
-  t.field("m_Sensitivity", &InputManager::m_Sensitivity);
-})
+void game::detail::registerInputManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<InputManager>(registry, "InputManager", [](auto& t) {
+    InputManager::describeSingletonFields(t);
+    t.field("m_Sensitivity", &InputManager::m_Sensitivity);
+  });
+}

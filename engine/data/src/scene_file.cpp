@@ -104,7 +104,7 @@ class FileLoader : public LoadContext {
       SceneObject* o = findPath(value["component"].get<std::string>(), why);
       if (!o) return nullptr;
       if (!value.contains("type") || !value["type"].is_string()) return o;
-      const TypeInfo* type = TypeRegistry::global().findByName(value["type"].get<std::string>());
+      const TypeInfo* type = world_.types().findByName(value["type"].get<std::string>());
       for (const auto& c : o->components()) {
         if (&c->typeInfo() == type) return c.get();
       }
@@ -256,7 +256,7 @@ class FileLoader : public LoadContext {
       }
     }
     const std::string typeName = c["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::global().findByName(typeName);
+    const TypeInfo* type = world_.types().findByName(typeName);
     if (!type || type->kind != TypeKind::Component) {
       return fail(error, path, "unknown component type '" + typeName + "'");
     }

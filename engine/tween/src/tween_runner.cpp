@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
@@ -261,5 +260,3 @@ void TweenRunner::onDestroy() {
 }
 
 }  // namespace engine::tween
-
-ENGINE_REGISTER_TYPE(engine::tween::TweenRunner, "engine.tween.TweenRunner")

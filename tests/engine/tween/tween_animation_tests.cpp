@@ -5,6 +5,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/tween/color_target.hpp"
 #include "engine/tween/path_move.hpp"
+#include "engine/tween/register_types.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/tween/tweens.hpp"
 #include "tween_world.hpp"
@@ -141,6 +142,7 @@ TEST_F(TweenWorld, AuthoredColourTweenWithoutAColouredSiblingIsRefusedWithAnErro
 }
 
 TEST(TweenAnimationFile, AuthoredFieldsLoadFromASceneFile) {
+  engine::tween::registerTypes(engine::TypeRegistry::global());
   engine::World world(TweenWorld::settings());
   world.setBuildScenes({engine::SceneSource{"Test", [](engine::World& w, engine::Scene& s, std::string& e) {
                                               return engine::loadSceneText(w, s, R"({"objects": [

@@ -11,6 +11,7 @@
 #include "game/core/GameStatics.hpp"
 #include "game/core/PointerSource.hpp"
 #include "game/core/StorageManager.hpp"
+#include "support/registered_types.hpp"
 
 namespace spinetest {
 
@@ -19,6 +20,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class SpineTest : public ::testing::Test {
  protected:
   SpineTest() {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     ResetGameStatics();
     engine::Preferences::install(nullptr);
