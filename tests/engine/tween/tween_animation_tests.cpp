@@ -78,7 +78,7 @@ TEST_F(TweenWorld, AuthoredKillStopsEveryTweenOfTheObjectWithoutCompletingAndLea
   const Vec3 where = target.position();
   animation.kill();
   EXPECT_FALSE(animation.hasTween());
-  EXPECT_TRUE(animation.tween().isNull());
+  EXPECT_TRUE(animation.tween().isNone());
   EXPECT_EQ(tw::activeTweenCount(), 0u);
   animation.play();
   runFrames(100);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/physics/bullet/physics_world.hpp"
-#include "slot_table.hpp"
+#include "engine/core/slot_table.hpp"
 
 namespace engine::physics {
 
