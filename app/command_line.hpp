@@ -3,14 +3,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "scripted_drag.hpp"
+#include "engine/math/types.hpp"
 
 namespace app {
 
 // The smallest --fixed-dt accepted, in seconds.
 inline constexpr double kMinFixedFrameTime = 0.001;
+
+// --drag: the pointer goes down at `from` on frame 2 (the scene's first frame has run), moves in a straight line to
+// `to` over the next 30 frames, one event a frame, and lifts on the frame after.
+struct DragScript {
+  engine::Vec2 from{0.0f};  // screen pixels, y up
+  engine::Vec2 to{0.0f};
+};
 
 struct Options {
   bool help = false;
@@ -38,7 +46,12 @@ struct Options {
   bool verbose = false;    // information lines too
   int startScene = 0;      // build index to start from
   bool listScenes = false;
-  std::optional<DragScript> drag;  // a scripted drag for screenshot runs
+  std::optional<DragScript> drag;         // a scripted drag for screenshot runs
+  std::optional<std::string> recordFile;  // --record: every input event of the run, for a replay
+  std::optional<std::string> replayFile;  // --replay: a recording's input in place of live input
+  // Not on the command line: a replay's stored progress at the recorded run's start (key, value). When set, the run
+  // plays on an in-memory store holding exactly these, so a replay never touches the player's saved progress.
+  std::optional<std::vector<std::pair<std::string, double>>> replayStore;
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
   bool writeNavigationBakes = false;
 };

@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include "audio_recording.hpp"
-#include "autoplay.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/haptics/haptics.hpp"
@@ -22,11 +20,9 @@
 #include "engine/render/gl/renderer.hpp"
 #include "engine/render/gl/text.hpp"
 #include "engine/scene/application.hpp"
-#include "focus_pause.hpp"
 #include "host.hpp"
-#include "input_service.hpp"
+#include "host_loop.hpp"
 #include "persistence.hpp"
-#include "scripted_drag.hpp"
 #include "session.hpp"
 
 namespace app {
@@ -150,8 +146,8 @@ void closeGraphics(RenderingHost& host) {
   host.context.reset();
 }
 
-// Returns false when the player asked to quit.
-bool pumpEvents(RenderingHost& host, InputService& input, engine::GraphicsService& graphics, FocusPause& pause) {
+// Queues the window's events into the game's input; returns false when the player asked to quit.
+bool pumpEvents(RenderingHost& host, engine::Input& input, engine::GraphicsService& graphics) {
   bool keepGoing = true;
   for (const auto& e : host.context->pollEvents()) {
     using engine::platform::EventType;
@@ -159,23 +155,21 @@ bool pumpEvents(RenderingHost& host, InputService& input, engine::GraphicsServic
       case EventType::QuitRequested: keepGoing = false; break;
       case EventType::Resized:
         graphics.setOutputSize(e.width, e.height);
-        input.setScreen(e.width, e.height);
+        input.queue(engine::InputEvent::screen(e.width, e.height));
         break;
-      case EventType::FocusLost:
-        input.input().releaseAll();
-        pause.setFocused(false);
-        break;
-      case EventType::FocusGained: pause.setFocused(true); break;
-      case EventType::PointerDown: input.pointerDown(e.pointerId, e.position); break;
-      case EventType::PointerMove: input.pointerMove(e.pointerId, e.position); break;
-      case EventType::PointerUp: input.pointerUp(e.pointerId, e.position); break;
+      case EventType::FocusLost: input.queue(engine::InputEvent::focus(false)); break;
+      case EventType::FocusGained: input.queue(engine::InputEvent::focus(true)); break;
+      case EventType::PointerDown: input.queue(engine::InputEvent::pointerDown(e.pointerId, e.position)); break;
+      case EventType::PointerMove: input.queue(engine::InputEvent::pointerMove(e.pointerId, e.position)); break;
+      case EventType::PointerUp: input.queue(engine::InputEvent::pointerUp(e.pointerId, e.position)); break;
       case EventType::KeyDown:
-        if (e.key == engine::platform::Key::Escape) keepGoing = false;
+        // Escape goes to the game (its pause panel); closing the window quits.
         if (e.key == engine::platform::Key::F11) engine::Application::setFullscreen(!host.context->fullscreen());
         if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
-        input.input().onKeyDown(e.key);
+        input.queue(engine::InputEvent::keyDown(e.key));
         break;
-      case EventType::KeyUp: input.input().onKeyUp(e.key); break;
+      case EventType::KeyUp: input.queue(engine::InputEvent::keyUp(e.key)); break;
+      case EventType::StickMoved: input.queue(engine::InputEvent::stick(e.position)); break;
     }
   }
   return keepGoing;
@@ -183,97 +177,85 @@ bool pumpEvents(RenderingHost& host, InputService& input, engine::GraphicsServic
 
 int runRendering(const Options& options, bool offscreen) {
   RenderingHost host;
+  HostSettings settings;
+  // A window shows a failed scene until it is closed; a headless run ends.
+  settings.endOnSceneFailure = offscreen;
+  settings.boundRun = false;
+  settings.saveScreenshot = [&host](const std::string& file, std::string& why) {
+    errno = 0;
+    if (host.renderer->saveScreenshot(file)) return true;
+    // The PNG writer opens the file with fopen, which leaves the system's reason in errno.
+    why = errno != 0 ? std::strerror(errno) : "the image could not be encoded";
+    return false;
+  };
+  HostLoop loop(options, std::move(settings));
+  if (!loop.ok()) {
+    std::fprintf(stderr, "tendrils: %s\n", loop.error().c_str());
+    return loop.exitCode();
+  }
+  const Options& run = loop.options();
   std::string error;
-  if (!openGraphics(options, offscreen, host, error)) {
+  if (!openGraphics(run, offscreen, host, error)) {
     std::fprintf(stderr, "tendrils: %s\n", error.c_str());
     return 1;
   }
-  const std::optional<double> fixed = offscreen ? options.fixedFrameTime.value_or(1.0 / 60.0) : options.fixedFrameTime;
+  const std::optional<double> fixed = offscreen ? run.fixedFrameTime.value_or(1.0 / 60.0) : run.fixedFrameTime;
   int exitCode = 0;
   {
-    // --audio-out is refused without --headless, so only the offscreen host records.
-    AudioRecording recording(offscreen ? options.audioOutFile : std::nullopt);
-    Session session(options, fixed.value_or(1.0 / 60.0));
+    Session session(run, loop.firstFrameTime(fixed.value_or(1.0 / 60.0)));
     if (!session.ok()) {
       std::fprintf(stderr, "tendrils: %s\n", session.error().c_str());
       closeGraphics(host);
       return session.exitCode();
     }
-    InputService& input = session.input();
     if (!offscreen) {
       engine::Audio::install(engine::AudioDevice::open());
       engine::Haptics::install(std::make_unique<engine::SdlRumbleHapticsBackend>());
     }
-    input.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
+    engine::Input& input = session.input();
+    // A replay keeps the recorded screen, so the UI is laid out as it was; the window shows it scaled.
+    if (!run.replayFile) session.setScreen(host.context->drawableWidth(), host.context->drawableHeight());
     engine::GraphicsService& graphics = session.world().service<engine::GraphicsService>();
     attachGraphics(host, graphics);
-    engine::Application::setFullscreen(options.fullscreen);
+    engine::Application::setFullscreen(run.fullscreen);
     installStopSignals();
-
-    std::optional<AutoplayDriver> autoplay;
-    if (options.autoplay) {
-      autoplay.emplace(input, host.context->drawableWidth(), host.context->drawableHeight(),
-                       options.levels.value_or(0));
+    if (!loop.begin(session)) {
+      std::fprintf(stderr, "tendrils: %s\n", loop.error().c_str());
+      detachGraphics(graphics);
+      session.shutdown();
+      closeGraphics(host);
+      return loop.exitCode();
     }
-    FocusPause pause;
-    std::optional<ScriptedDrag> drag;
-    if (options.drag) drag.emplace(input, *options.drag);
     double last = engine::platform::platformTimeSeconds();
-    for (std::uint64_t frame = 1;; ++frame) {
+    for (;;) {
       const double frameStart = engine::platform::platformTimeSeconds();
       const double dt = fixed.value_or(std::max(0.0, frameStart - last));
       last = frameStart;
-      input.input().beginFrame(static_cast<float>(dt));
-      const bool keepGoing = pumpEvents(host, input, graphics, pause);
+      const bool keepGoing = pumpEvents(host, input, graphics);
       // The settings panel and F11 ask through the application settings; the window follows.
       if (!offscreen && engine::Application::fullscreen() != host.context->fullscreen()) {
         host.context->setFullscreen(engine::Application::fullscreen());
       }
-      if (autoplay) autoplay->beforeTick(session.world());
-      if (drag) drag->beforeTick(frame);
-      session.world().tick(dt);
-      recording.afterFrame(dt);
-      if (autoplay) autoplay->afterTick(session.world(), frame, static_cast<std::uint64_t>(600));
+      const bool more = loop.frame(dt);
       host.notice = savingNotice();
-      if (host.errorScreen.empty() && !session.sceneFailure().empty()) {
+      if (host.errorScreen.empty() && loop.sceneFailed()) {
         // The game cannot go on: say so on screen until the window is closed, then end with 1.
-        std::fprintf(stderr, "tendrils: a scene could not be loaded: %s\n", session.sceneFailure().c_str());
         host.errorScreen =
             "The game could not be loaded.\n\n" + session.sceneFailure() + "\n\nClose the window to quit.";
-        exitCode = 1;
-        if (autoplay) break;
-      }
-      if (autoplay && autoplay->finished()) break;
-      if (options.screenshotFile && frame == options.screenshotFrame) {
-        errno = 0;
-        if (!host.renderer->saveScreenshot(*options.screenshotFile)) {
-          // The PNG writer opens the file with fopen, which leaves the system's reason in errno.
-          const int why = errno;
-          std::fprintf(stderr, "tendrils: could not write the screenshot '%s': %s\n", options.screenshotFile->c_str(),
-                       why != 0 ? std::strerror(why) : "the image could not be encoded");
-          exitCode = 1;
-        } else {
-          engine::log::info("Screenshot written to " + *options.screenshotFile);
-        }
-        if (!options.frames) break;
       }
       host.context->swap();
-      if (!keepGoing || engine::Application::quitRequested() || stopRequested()) break;
-      if (options.frames && frame >= *options.frames) break;
+      if (!keepGoing || !more) break;
       // Honour the target frame rate where vsync does not already pace us; a paused game idles at a few frames
       // a second so it stays responsive to coming back without burning a core.
-      const int target = pause.paused() ? 10 : engine::Application::targetFrameRate();
+      const int target = loop.paused() ? 10 : engine::Application::targetFrameRate();
       if (!offscreen && target > 0) {
         const double budget = 1.0 / target;
         const double spent = engine::platform::platformTimeSeconds() - frameStart;
         if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
       }
     }
-    if (autoplay) std::printf("%s\n", autoplay->summary().c_str());
-    if (!recording.finish()) exitCode = 1;
     detachGraphics(graphics);
-    session.shutdown();
-    if (!session.saved()) exitCode = 1;
+    exitCode = loop.end();
   }
   closeGraphics(host);
   return exitCode;

@@ -9,7 +9,6 @@
 #include "engine/scene/world.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameStatics.hpp"
-#include "game/core/PointerSource.hpp"
 #include "game/core/StorageManager.hpp"
 #include "support/registered_types.hpp"
 
@@ -27,10 +26,7 @@ class SpineTest : public ::testing::Test {
     engine::Preferences::deleteAll();
     world.createEmptyScene("Test");
   }
-  ~SpineTest() override {
-    PointerSource::install(nullptr);
-    ResetGameStatics();
-  }
+  ~SpineTest() override { ResetGameStatics(); }
 
   void runFrames(int count, double seconds = kFrame) {
     for (int i = 0; i < count; ++i) world.tick(seconds);
