@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 
 namespace app {
 namespace {

@@ -24,9 +24,7 @@
 #include "engine/scene/type_info.hpp"
 #include "engine/tween/register_types.hpp"
 #include "engine/ui/register_types.hpp"
-#include "game/core/BuildList.hpp"
-#include "game/core/PreferenceKeys.hpp"
-#include "game/register_types.hpp"
+#include "game/game.hpp"
 #include "install_paths.hpp"
 #include "persistence.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/core/PreferenceKeys.hpp"
+#include "game/game.hpp"
 
 namespace app {
 namespace {
