@@ -1,8 +1,13 @@
 #pragma once
-// The tendrils command line. Parsing never exits the process: main() decides what to print and return.
+// The tendrils command line. One table (options()) holds every option: parsing, `--help`, the manual page and the
+// README's option list all come from it, so adding an option is one entry there.
+// GNU conventions: `--name value` and `--name=value`, unambiguous abbreviations of long names, `--` ends the
+// options, `-h` and `-V` as short forms. Parsing never exits the process: main() decides what to print and return.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +17,8 @@ namespace app {
 
 // The smallest --fixed-dt accepted, in seconds.
 inline constexpr double kMinFixedFrameTime = 0.001;
+// Where --help and the manual page send bug reports.
+inline constexpr std::string_view kBugReportUrl = "https://tendrils.io/bugs";
 
 // --drag: the pointer goes down at `from` on frame 2 (the scene's first frame has run), moves in a straight line to
 // `to` over the next 30 frames, one event a frame, and lifts on the frame after.
@@ -47,6 +54,7 @@ struct Options {
   int startScene = 0;      // build index to start from
   bool listScenes = false;
   std::optional<DragScript> drag;         // a scripted drag for screenshot runs
+  std::optional<std::string> language;    // --lang: a language code such as fr or pt_BR; else the locale decides
   std::optional<std::string> recordFile;  // --record: every input event of the run, for a replay
   std::optional<std::string> replayFile;  // --replay: a recording's input in place of live input
   // Not on the command line: a replay's stored progress at the recorded run's start (key, value). When set, the run
@@ -56,12 +64,29 @@ struct Options {
   bool writeNavigationBakes = false;
 };
 
+// One option of the table. `apply` stores the value (empty for a flag) into the options and returns the reason it
+// is refused, or an empty string.
+struct OptionSpec {
+  std::string_view name;      // the long name without the dashes
+  char shortName = 0;         // 0: none
+  std::string_view argument;  // the value's placeholder in the help ("N", "FILE"); empty: a flag
+  std::string_view help;      // one line or several, split at '\n'
+  std::function<std::string(Options&, const std::string& value)> apply;
+};
+
+const std::vector<OptionSpec>& options();
+
 struct ParseResult {
   Options options;
   std::string error;  // empty when the command line is valid
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+// The whole `--help` text.
 std::string usageText();
+// `--version`: the version, the build's commit and the copyright line.
+std::string versionText();
+// The manual page (troff, section 6) from the same table.
+std::string manPage();
 
 }  // namespace app

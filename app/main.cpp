@@ -1,5 +1,7 @@
 // tendrils: the game's executable. Parses the command line and hands over to a host.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,7 +10,21 @@
 #include "engine/log/log.hpp"
 #include "game/game.hpp"
 #include "host.hpp"
-#include "version.hpp"
+
+namespace {
+
+// What --help, --version and --list-scenes print: a write that fails (a full disk, a closed pipe) is an error, as
+// the output was asked for.
+int finishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int why = errno;
+    std::fprintf(stderr, "tendrils: write error: %s\n", std::strerror(why != 0 ? why : EIO));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -19,16 +35,16 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(app::usageText().c_str(), stdout);
-    return 0;
+    return finishOutput();
   }
   if (parsed.options.version) {
-    std::printf("tendrils %s (commit %s)\n", app::versionNumber(), app::buildCommit());
-    return 0;
+    std::fputs(app::versionText().c_str(), stdout);
+    return finishOutput();
   }
   if (parsed.options.listScenes) {
     const auto& scenes = game::buildList();
     for (std::size_t i = 0; i < scenes.size(); ++i) std::printf("%zu %s\n", i, scenes[i].name.c_str());
-    return 0;
+    return finishOutput();
   }
   // Before the host opens anything, so its own lines follow the choice too.
   const app::Options& o = parsed.options;

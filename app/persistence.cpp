@@ -5,6 +5,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/ui/catalogue.hpp"
 
 namespace app {
 
@@ -29,7 +30,7 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder) {
 
 std::string savingNotice() {
   const std::string problem = engine::Preferences::savingProblem();
-  return problem.empty() ? std::string() : "Progress is not being saved: " + problem;
+  return problem.empty() ? std::string() : engine::ui::format("Progress is not being saved: {}", {problem});
 }
 
 bool saveAtQuit() {

@@ -26,6 +26,7 @@
 #include "engine/ui/register_types.hpp"
 #include "game/game.hpp"
 #include "install_paths.hpp"
+#include "language.hpp"
 #include "persistence.hpp"
 
 namespace app {
@@ -72,6 +73,11 @@ Session::Session(const Options& options, double firstFrameTime)
     return;
   }
   engine::log::info("Content from " + content.string());
+  engine::ui::installCatalogue(
+      loadCatalogue(content, chooseLanguage(options.language, [](std::string_view name) -> std::optional<std::string> {
+                      const char* value = std::getenv(std::string(name).c_str());
+                      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+                    })));
 
   std::optional<std::filesystem::path> dataOverride;
   if (options.dataDir) dataOverride = *options.dataDir;

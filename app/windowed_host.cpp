@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
+#include "engine/data/content.hpp"
 #include "engine/haptics/haptics.hpp"
 #include "engine/haptics/sdl_rumble_haptics.hpp"
 #include "engine/input/input.hpp"
@@ -19,6 +21,7 @@
 #include "engine/render/gl/font.hpp"
 #include "engine/render/gl/renderer.hpp"
 #include "engine/render/gl/text.hpp"
+#include "engine/render/gl/texture_data.hpp"
 #include "engine/scene/application.hpp"
 #include "host.hpp"
 #include "host_loop.hpp"
@@ -94,6 +97,13 @@ void drawHostMessages(const RenderingHost& host, engine::render::Renderer& r, in
   r.submitUi(list);
 }
 
+// The window manager shows the game's own icon (the one the desktop entry names), from the content folder.
+void setWindowIcon(engine::platform::GraphicsContext& context) {
+  const std::filesystem::path file = engine::contentDirectory() / "icons" / "tendrils-128.png";
+  if (const auto icon = engine::render::loadImage(file.string()))
+    context.setIcon(icon->width, icon->height, icon->rgba);
+}
+
 bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, std::string& error) {
   engine::platform::ContextResult result;
   if (offscreen) {
@@ -110,6 +120,7 @@ bool openGraphics(const Options& options, bool offscreen, RenderingHost& host, s
     return false;
   }
   host.context = std::move(result.context);
+  if (!offscreen) setWindowIcon(*host.context);
   std::string rendererError;
   host.renderer = engine::render::Renderer::create(
       {.msaaSamples = options.msaaSamples, .shadowMapSize = options.shadowMapSize}, &rendererError);

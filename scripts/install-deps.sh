@@ -15,6 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
   # the UI font
   fonts-dejavu-core
+  # the install test validates the desktop entry and the metainfo
+  desktop-file-utils appstream
 )
 
 missing=()

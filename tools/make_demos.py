@@ -5,17 +5,9 @@ Each scene shows one building block on its own, drivable with the keyboard (arro
 joystick. Run it from the repository root:  python3 tools/make_demos.py
 The scenes are listed in the game's build list (game/core/BuildList.cpp) and open with `tendrils --scene NAME`.
 """
-import json
 import math
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "scenes"
-
-
-def mesh(primitive, size, color, cast=True, shader="Lit"):
-    return {"type": "MeshRenderer", "fields": {"shape": {"primitive": primitive, "size": size}, "color": color,
-                                                 "castShadows": cast, "shader": shader}}
+from scene_kit import SCENES as OUT, mesh, write_json
 
 
 def sun(intensity=1.1):
@@ -231,5 +223,4 @@ SCENES = {
 
 if __name__ == "__main__":
     for name, build in SCENES.items():
-        (OUT / name).write_text(json.dumps(build(), indent=1) + "\n")
-        print("wrote", OUT / name)
+        write_json(OUT / name, build())

@@ -11,14 +11,7 @@ Then run tools/make_town.py to merge the parts into content/scenes/game.json.
 
 Run from the repository root:  python3 tools/make_feedback.py
 """
-import json
-import pathlib
-
-from make_level import canvas, comp, cref, fill_parent, image, obj, part, rect, ref, text
-
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-PARTS = ROOT / "tools" / "scene_parts"
-TEMPLATES = ROOT / "content" / "templates"
+from scene_kit import PARTS, TEMPLATES, canvas, comp, cref, fill_parent, image, obj, part, rect, ref, text, write_json
 
 # (eSounds id, file under content/, volume): the mix puts kills and boss hits on top, taps and strikes under them.
 EFFECTS = [
@@ -54,8 +47,8 @@ def feedback_part():
     layer = canvas("FeedbackHUD", 5, [obj("Layer", [fill_parent()])])
     kill = comp("KillFeedback", splatPrefab={"template": "splat"}, plusOnePrefab={"template": "plus_one"},
                 coinPrefab={"template": "fly_coin"}, hudLayer=ref("FeedbackHUD/Layer"),
-                moneyTarget=ref("HUD/MoneyPanel/MoneyLabel"), viewCamera=cref("Main Camera", "Camera"))
-    boss = comp("BossHitFeedback", sparksPrefab={"template": "boss_sparks"}, healthBar=ref("BossUI/BossBar"))
+                moneyTarget=ref("HUD/SafeArea/MoneyPanel/Coin"), viewCamera=cref("Main Camera", "Camera"))
+    boss = comp("BossHitFeedback", sparksPrefab={"template": "boss_sparks"}, healthBar=ref("BossUI/SafeArea/BossBar"))
     # Buildings between the town camera and the creature turn see-through.
     fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.3)
     return {"objects": [layer, obj("HitFeedback", [kill, boss]), obj("BuildingFade", [fade])]}
@@ -80,8 +73,7 @@ def templates():
 
 
 def write(path, document):
-    path.write_text(json.dumps(document, indent=1) + "\n")
-    print(f"make_feedback: wrote {path.relative_to(ROOT)}")
+    write_json(path, document, "make_feedback")
 
 
 def main():

@@ -6,19 +6,16 @@ HumanScript; child 0 is a shadow blob, child 1 the torso ("Body", the body rende
 the head and the limbs below it. Limbs hang from a pivot at the shoulder or hip so the procedural clips swing them.
 Run from the repository root: python3 tools/make_humans.py
 """
-import json
-import pathlib
+import functools
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "templates"
+import scene_kit
+from scene_kit import TEMPLATES as OUT, write_json
+
+# The humans' parts draw with the renderer's default shader.
+mesh = functools.partial(scene_kit.mesh, shader=None)
 
 SHIRTS = ["#4f86c6", "#6aa84f", "#8e6cc1", "#c98b3a"]
 SKIN = "#e6b894"
-
-
-def mesh(primitive, size, color, cast=True):
-    return {"type": "MeshRenderer", "fields": {"shape": {"primitive": primitive, "size": size}, "color": color,
-                                                 "castShadows": cast}}
 
 
 def limb(name, pivot, length, width, color):
@@ -84,10 +81,8 @@ def human(type_number):
 
 
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
     for t in range(4):
-        (OUT / f"human_type{t}.json").write_text(json.dumps(human(t), indent=1) + "\n")
-    print("make_humans: wrote 4 human templates")
+        write_json(OUT / f"human_type{t}.json", human(t), "make_humans")
 
 
 if __name__ == "__main__":

@@ -5,12 +5,11 @@ street-grey tile with a patch of grass, in the standard hicolor sizes.
     python3 tools/make_icon.py            # writes content/icons/tendrils-<N>.png for N in 16..512
 
 Only the Python standard library: shapes are evaluated per pixel on a 4x supersampled grid and boxed down,
-then written as 8-bit RGBA PNG with zlib.
+then written as 8-bit RGBA PNG by the content kit's writer.
 """
 import math
-import os
-import struct
-import zlib
+
+from scene_kit import CONTENT, write_png
 
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 BASE = 512      # the drawing is made at this size, then reduced
@@ -124,28 +123,13 @@ def reduce(pixels, factor):
     return out
 
 
-def write_png(path, pixels):
-    height, width = len(pixels), len(pixels[0]) // 4
-    raw = b"".join(b"\0" + row for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def main():
-    out_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "icons")
-    os.makedirs(out_dir, exist_ok=True)
+    out_dir = CONTENT / "icons"
     master = draw(BASE)
     for size in SIZES:
         # Reduce from the largest drawing that the size divides, so small icons stay crisp.
         image = master if size == BASE else reduce(master, BASE // size) if BASE % size == 0 else draw(size)
-        write_png(os.path.join(out_dir, "tendrils-%d.png" % size), image)
+        write_png(out_dir / ("tendrils-%d.png" % size), size, size, image)
     print("make_icon: wrote %d icons to content/icons/" % len(SIZES))
 
 

@@ -4,15 +4,13 @@ too strong for the creature, and the settings icons.
 
 Each icon is a list of shapes given as signed distance functions (negative inside, in pixels), painted in order with
 an optional dark outline, and sampled 3x3 per pixel so edges are smooth. Only the standard library is used: the PNG is
-written with zlib and struct. Run from the repository root:  python3 tools/make_icons.py
+written by the content kit's writer. Run from the repository root:  python3 tools/make_icons.py
 """
 import math
-import pathlib
-import struct
-import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "sprites"
+from scene_kit import CONTENT, ROOT, write_png
+
+OUT = CONTENT / "sprites"
 SIZE = 128
 OUTLINE = (34, 30, 44)
 
@@ -87,9 +85,10 @@ def gear_shape(cx, cy, r, teeth, depth):
 def paint(layers, outline=5.0, size=SIZE):
     """layers: (shape, colour) pairs, painted in order; each one gets a dark outline of `outline` pixels."""
     offsets = [(i + 0.5) / 3 for i in range(3)]
-    pixels = bytearray()
+    rows = []
     for py in range(size):
-        pixels.append(0)  # PNG filter type of the row
+        pixels = bytearray()
+        rows.append(pixels)
         for px in range(size):
             r = g = b = a = 0.0
             for oy in offsets:
@@ -111,17 +110,7 @@ def paint(layers, outline=5.0, size=SIZE):
                 pixels += bytes((int(r / a), int(g / a), int(b / a), int(255 * a / 9)))
             else:
                 pixels += bytes(4)
-    return size, bytes(pixels)
-
-
-def write_png(path, image):
-    size, raw = image
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                     chunk(b"IEND", b""))
+    return rows
 
 
 # ---- The icons ----
@@ -223,9 +212,8 @@ ICONS = {
 
 
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
     for name, draw in ICONS.items():
-        write_png(OUT / f"{name}.png", paint(draw()))
+        write_png(OUT / f"{name}.png", SIZE, SIZE, paint(draw()))
     print(f"make_icons: wrote {len(ICONS)} icons to {OUT.relative_to(ROOT)}")
 
 

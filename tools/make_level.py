@@ -16,12 +16,9 @@ every throw through a fixed region above z = 20..39, so the boss enters from the
 Run from the repository root:  python3 tools/make_level.py [--countdown SECONDS]
 """
 import argparse
-import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-PARTS = ROOT / "tools" / "scene_parts"
-TEMPLATES = ROOT / "content" / "templates"
+from scene_kit import (PARTS, TEMPLATES, canvas, clicks, comp, cref, fill_parent, image, label, mesh, obj, part,
+                       rect, ref, write_json)
 
 COUNTDOWN = 30        # seconds of hunting before the boss, before any time upgrade
 BOSS_START_Z = 50.0   # the boss walks from here to the creature's depth in 20 s
@@ -34,86 +31,7 @@ KNIFE, PISTOL, RIFLE, BAZOOKA = "#e6ecf2", "#ffcf4a", "#7ec8ff", "#ff6b6b"
 CREATURE = "#9b59d0"
 
 
-# ---- Scene-file helpers -----------------------------------------------------------------------------------------
-
-def comp(component_type, **fields):
-    return {"type": component_type, "fields": fields} if fields else {"type": component_type}
-
-
-def obj(name, components=(), children=(), **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def ref(path):
-    return {"object": path}
-
-
-def cref(path, kind):
-    return {"component": path, "type": kind}
-
-
-def clicks(path, kind, method):
-    # A button whose click calls one action of a component by name.
-    return comp("Button", onClick={"calls": [{"target": cref(path, kind), "method": method}]})
-
-
-# ---- 3D --------------------------------------------------------------------------------------------------------
-
-def mesh(primitive, size, color, shader="Lit", cast=True, kind="MeshRenderer"):
-    return comp(kind, shape={"primitive": primitive, "size": size}, color=color, shader=shader, castShadows=cast)
-
-
-def part(name, primitive, size, color, position=(0, 0, 0), rotation=None, **kw):
-    o = obj(name, [mesh(primitive, size, color, **kw)], position=list(position))
-    if rotation:
-        o["rotation"] = list(rotation)
-    return o
-
-
-# ---- UI --------------------------------------------------------------------------------------------------------
 # Reference resolution 1080x1920 (the HUD's scaler): a 540x960 phone shows every size at half.
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=None, pos=(0, 0), size=(100, 100)):
-    anchor_max = anchor_max or anchor_min
-    pivot = pivot or anchor_min
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
-
-
-def fill_parent(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
-def image(color, sprite=None, raycast=True, **fields):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = {"texture": sprite}
-    f.update(fields)
-    return comp("Image", **f)
-
-
-def text(value, size, color=(1, 1, 1, 1), align="MiddleCenter", outline=4, outline_color=(0.1, 0.05, 0.2, 1)):
-    f = {"text": value, "fontSize": size, "alignment": align, "color": list(color), "raycastTarget": False}
-    if outline:
-        f.update(outline=True, outlineWidth=outline, outlineColor=list(outline_color))
-    return comp("Text", **f)
-
-
-def label(name, value, size, rect_component, **kw):
-    return obj(name, [rect_component, text(value, size, **kw)])
-
-
-def canvas(name, sort_order, children):
-    return obj(name, [comp("Canvas", sortOrder=sort_order),
-                      comp("CanvasScaler", scaleMode="ScaleWithScreenSize", referenceResolution=[1080, 1920],
-                           matchWidthOrHeight=0.5)], children)
-
 
 def pulse(amount=0.12, duration=0.8, auto_play=True):
     # A soft breathing of the scale, for ever: prompts that want a tap.
@@ -128,60 +46,83 @@ def fade_out(duration, delay=0.0):
 
 # ---- Countdown and upgrade panel ----------------------------------------------------------------------------------
 
+# The HUD's elements live under a SafeArea child that CanvasHelper fits to the screen's safe area (notches, rounded
+# corners), so every path below goes through it.
+LEVEL_HUD = "LevelHUD/SafeArea"
+BOSS_UI_SAFE = "BossUI/SafeArea"
+WHITE = [1, 1, 1, 1]
+
+
+def safe_area(children):
+    return obj("SafeArea", [fill_parent()], children)
+
+
 def countdown(seconds):
     # Top centre, under the power bar. The background turns red over the count and throbs over the last five
     # seconds; the time-up banner lives here too, so hiding the countdown at the arena switch takes it away.
-    banner = obj("TimeUp", [rect((0.5, 0.5), pos=(0, -560), size=(1000, 260)), pulse(0.18, 0.5)], [
+    path = f"{LEVEL_HUD}/Countdown"
+    banner = obj("TimeUp", [rect((0.5, 0.5), pos=(0, -560), size=(900, 240)), pulse(0.18, 0.5)], [
         obj("Ribbon", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (0, 190)),
                        image([0.9, 0.15, 0.2, 0.92], "rounded", raycast=False)]),
-        label("Text", "TIME'S UP!", 120, fill_parent(), outline=6)], active=False)
+        label("Text", "TIME'S UP!", 100, fill_parent(), outline=6)], active=False)
     return obj("Countdown", [
-        rect((0.5, 1), pos=(0, -236), size=(250, 130)),
-        comp("Timer", timeText=cref("LevelHUD/Countdown/Count", "Text"),
-             timerBg=cref("LevelHUD/Countdown/Background", "Image"), timeNumb=seconds,
-             Color2=[0.93, 0.2, 0.18, 1], bossMode=cref("BossArena", "BossModeScript"))], [
+        rect((0.5, 1), pos=(0, -276), size=(220, 112)),
+        comp("Timer", timeText=cref(path + "/Count", "Text"), timerBg=cref(path + "/Background", "Image"),
+             timeNumb=seconds, Color2=[0.93, 0.2, 0.18, 1], bossMode=cref("BossArena", "BossModeScript"))], [
         obj("Background", [fill_parent(), image([0.16, 0.62, 0.95, 0.95], "rounded", raycast=False),
                            comp("engine.tween.TweenAnimation", kind="ScalePunch", amount=[0.22, 0.22, 0],
                                 vibrato=2, duration=0.5, loops=-1, autoPlay=False)]),
-        label("Count", str(seconds), 96, fill_parent(), outline=5),
+        label("Count", str(seconds), 84, fill_parent(), outline=5),
         banner])
 
 
 def upgrade_button(name, title, x, color, action):
-    path = f"LevelHUD/Upgrades/{name}"
-    return obj(name, [rect((0.5, 0), pivot=(0.5, 0), pos=(x, 0), size=(310, 340)),
-                      image(color, "rounded"), clicks("LevelHUD/Upgrades", "UpgradeScript", action)], [
-        label("Title", title, 58, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(300, 70))),
-        label("Level", "+1", 104, rect((0.5, 0.5), pos=(0, 14), size=(300, 120)), outline=5),
-        obj("Price", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(260, 84)),
+    path = f"{LEVEL_HUD}/Upgrades/{name}"
+    return obj(name, [rect((0.5, 0), pivot=(0.5, 0), pos=(x, 0), size=(290, 320)),
+                      image(color, "rounded"), clicks(f"{LEVEL_HUD}/Upgrades", "UpgradeScript", action)], [
+        label("Title", title, 58, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(280, 70))),
+        label("Level", "+1", 104, rect((0.5, 0.5), pos=(0, 14), size=(280, 110)), outline=5),
+        obj("Price", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(270, 84)),
                       image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False)], [
-            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(56, 56)),
-                         image([1, 0.82, 0.2, 1], "circle", raycast=False)]),
-            label("Cost", "FREE", 54, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-80, 0)),
+            obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(60, 60)),
+                         image(WHITE, "coin", raycast=False)]),
+            label("Cost", "FREE", 50, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-80, 0)),
                   color=(1, 0.9, 0.35, 1))]),
     ]), path
 
 
+def start_hint():
+    # Over the cards until the first move (the Idle screen), then hidden for good.
+    return obj("StartScreen", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 30), size=(900, 120)),
+                               comp("ScreenBase", ScreenState="Idle")], [
+        obj("Backing", [fill_parent(), image([0.08, 0.05, 0.14, 0.95], "rounded", raycast=False)]),
+        obj("Hand", [rect((0, 0.5), pivot=(0, 0.5), pos=(20, 0), size=(96, 96)), image(WHITE, "hand", raycast=False)]),
+        label("Text", "DRAG TO PLAY", 64, rect((0, 0), (1, 1), (0.5, 0.5), (50, 0), (-120, 0)), outline=0)])
+
+
 def upgrade_panel():
-    buttons = [upgrade_button("Time", "TIME", -340, [0.16, 0.55, 0.95, 1], "TimeUpgrade"),
+    buttons = [upgrade_button("Time", "TIME", -305, [0.16, 0.55, 0.95, 1], "TimeUpgrade"),
                upgrade_button("Speed", "SPEED", 0, [0.2, 0.72, 0.38, 1], "LegsUpgrade"),
-               upgrade_button("Power", "POWER", 340, [0.93, 0.36, 0.25, 1], "PowerUpgrade")]
+               upgrade_button("Power", "POWER", 305, [0.93, 0.36, 0.25, 1], "PowerUpgrade")]
     (time_button, time_path), (speed_button, speed_path), (power_button, power_path) = buttons
-    hint = label("Hint", "DRAG TO MOVE", 72, rect((0.5, 1), pivot=(0.5, 0), pos=(0, 40), size=(1000, 100)), outline=5)
     return obj("Upgrades", [
-        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(1000, 340)),
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(920, 320)),
         comp("UpgradeScript",
              timeLvlText=cref(time_path + "/Level", "Text"), timeCostText=cref(time_path + "/Price/Cost", "Text"),
              legsLvlText=cref(speed_path + "/Level", "Text"), legsCostText=cref(speed_path + "/Price/Cost", "Text"),
              powerLvlText=cref(power_path + "/Level", "Text"),
              powerCostText=cref(power_path + "/Price/Cost", "Text"),
-             timer=cref("LevelHUD/Countdown", "Timer"))],
-        [hint, time_button, speed_button, power_button])
+             timer=cref(f"{LEVEL_HUD}/Countdown", "Timer"),
+             # The cards turn grey while their upgrade is out of reach.
+             timeCard=cref(time_path, "Image"), legsCard=cref(speed_path, "Image"),
+             powerCard=cref(power_path, "Image"))],
+        [time_button, speed_button, power_button, start_hint()])
 
 
 def level_hud(seconds):
     # Above the HUD canvas so the panel's buttons take taps before the joystick area under them.
-    return {"objects": [canvas("LevelHUD", 1, [countdown(seconds), upgrade_panel()])]}
+    return {"objects": [canvas("LevelHUD", 1, [safe_area([countdown(seconds), upgrade_panel()])],
+                               extra=[comp("CanvasHelper")])]}
 
 
 # ---- Boss rigs ----------------------------------------------------------------------------------------------------
@@ -298,70 +239,75 @@ def arena_camera():
 # ---- The fight's screens ------------------------------------------------------------------------------------------
 
 def button(name, caption, color, pos, method):
-    return obj(name, [rect((0.5, 0), pivot=(0.5, 0), pos=pos, size=(520, 170)), image(color, "rounded"),
+    return obj(name, [rect((0.5, 0.5), pos=pos, size=(480, 150)), image(color, "rounded"),
                       clicks("BossArena", "BossModeScript", method), pulse(0.06, 1.0)], [
         label("Caption", caption, 84, fill_parent(), outline=5)])
 
 
 def reward(pos):
-    return obj("Reward", [rect((0.5, 0.5), pos=pos, size=(420, 130)),
+    return obj("Reward", [rect((0.5, 0.5), pos=pos, size=(400, 120)),
                           image([0.08, 0.05, 0.14, 0.6], "rounded", raycast=False)], [
-        obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(90, 90)),
-                     image([1, 0.82, 0.2, 1], "circle", raycast=False)]),
+        obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(90, 90)), image(WHITE, "coin", raycast=False)]),
         label("Value", "x 0", 84, rect((0, 0), (1, 1), (0.5, 0.5), (45, 0), (-120, 0)), color=(1, 0.9, 0.35, 1))])
 
 
 def unlock_panel():
-    # Made when the complete screen first shows, after the win has stored the next level: it fills towards the
-    # next weapon. The weapon pictures are the generated shapes until drawn sprites exist.
+    # Made when the complete screen first shows, after the win has stored the next level: the next weapon's
+    # silhouette fills with its colour towards the unlock (the knife's picture until the script sets the next one).
     base = "BossUI/LevelComplete/Unlock"
     return obj("Unlock", [
-        rect((0.5, 0.5), pos=(0, -60), size=(560, 520)),
+        rect((0.5, 0.5), pos=(0, -40), size=(560, 460)),
         image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False),
-        comp("UnlockScript", weaponsSprite=[{"texture": "rounded"}, {"texture": "circle"}, {"texture": "dot"}],
+        comp("UnlockScript",
+             weaponsSprite=[{"texture": "weapon_pistol"}, {"texture": "weapon_rifle"}, {"texture": "weapon_bazooka"}],
              imageBlack=cref(base + "/Black", "Image"), imageColor=cref(base + "/Color", "Image"),
              percentage=cref(base + "/Percent", "Text"), unlockedText=ref(base + "/Unlocked"))], [
-        label("Caption", "NEW WEAPON", 56, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(540, 70))),
-        obj("Black", [rect((0.5, 0.5), pos=(0, 10), size=(260, 260)),
-                      image([0.12, 0.1, 0.16, 1], "rounded", raycast=False)]),
-        obj("Color", [rect((0.5, 0.5), pos=(0, 10), size=(260, 260)),
-                      image([1, 0.72, 0.2, 1], "rounded", raycast=False, type="Filled", fillMethod="Vertical",
-                            fillAmount=0)]),
-        label("Percent", "0%", 76, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(400, 90))),
-        obj("Unlocked", [rect((0.5, 0.5), pos=(0, 10), size=(520, 110)), pulse(0.12, 0.6)], [
-            label("Text", "UNLOCKED!", 84, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
+        label("Caption", "NEW WEAPON", 50, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(540, 60))),
+        obj("Black", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+                      image([0.05, 0.04, 0.08, 0.85], "weapon_knife", raycast=False)]),
+        obj("Color", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+                      image(WHITE, "weapon_knife", raycast=False, type="Filled", fillMethod="Vertical",
+                            fillAmount=0, fillOrigin=0)]),
+        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -105), size=(400, 70))),
+        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -185), size=(520, 70)), pulse(0.12, 0.6)], [
+            label("Text", "UNLOCKED!", 64, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
     ])
 
 
-def result_screen(name, title, title_color, caption, color, extra, title_y=-330, reward_y=420):
-    return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True)], [
-        label("Title", title, 104, rect((0.5, 1), pivot=(0.5, 1), pos=(0, title_y), size=(1040, 170)),
-              color=title_color, outline=7),
+def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y, button_y):
+    # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
+    title = label("Title", title_format.format(1), 74, rect((0.5, 0.5), pos=(0, title_y), size=(940, 130)),
+                  color=title_color, outline=7)
+    title["components"].append(comp("LevelLabel", label=cref(f"BossUI/{name}/Title", "Text"), format=title_format))
+    return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True), comp("ScreenBase", ScreenState=state)], [
+        title,
         reward((0, reward_y)),
         *extra,
-        button("Next" if caption == "NEXT" else "Retry", caption, color, (0, 260), "Restart")], active=False)
+        button("Next" if caption == "NEXT" else "Retry", caption, color, (0, button_y), "Restart")], active=False)
 
 
 def boss_ui():
-    health = obj("BossBar", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(820, 84)),
+    health = obj("BossBar", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -276), size=(700, 80)),
                              image([0.1, 0.05, 0.12, 0.85], raycast=False)], [
         obj("Fill", [fill_parent(8), image([0.95, 0.2, 0.22, 1], raycast=False, type="Filled",
                                           fillMethod="Horizontal", fillAmount=1)]),
         label("Name", "BOSS", 56, fill_parent())], active=False)
-    prompt = obj("TapToAttack", [rect((0.5, 0.5), pos=(0, -80), size=(1000, 200)), pulse(0.14, 0.7)], [
-        obj("Finger", [rect((0.5, 0), pivot=(0.5, 1), pos=(0, 10), size=(120, 120)),
-                       image([1, 1, 1, 0.9], "circle", raycast=False)]),
-        label("Text", "TAP TO ATTACK!", 100, fill_parent(), outline=6)], active=False)
+    prompt = obj("TapToAttack", [rect((0.5, 0.5), pos=(0, -80), size=(820, 170)), pulse(0.14, 0.7)], [
+        obj("Backing", [fill_parent(), image([0.08, 0.05, 0.14, 0.92], "rounded", raycast=False)]),
+        obj("Finger", [rect((0, 0.5), pos=(24, 0), size=(130, 130)), image(WHITE, "hand", raycast=False)]),
+        label("Text", "TAP TO ATTACK!", 80, rect((0, 0), (1, 1), (0.5, 0.5), (70, 0), (-170, 0)), outline=0)],
+        active=False)
     tap_area = obj("TapArea", [fill_parent(), image([1, 1, 1, 0]),
                                clicks("BossArena", "BossModeScript", "ClickToStartTheFight")], active=False)
     # A white flash that fades as the arena appears.
     transition = obj("Transition", [fill_parent(), image([1, 1, 1, 1], raycast=False), fade_out(0.6)],
                      active=False)
-    complete = result_screen("LevelComplete", "LEVEL COMPLETE!", (1, 0.86, 0.25, 1), "NEXT", [0.2, 0.72, 0.38, 1],
-                             [unlock_panel()])
-    failed = result_screen("LevelFailed", "LEVEL FAILED", (1, 0.4, 0.35, 1), "RETRY", [0.93, 0.36, 0.25, 1], [],
-                           title_y=-560, reward_y=180)
-    return canvas("BossUI", 2, [transition, health, prompt, tap_area, complete, failed])
+    complete = result_screen("LevelComplete", "GameComplete", "LEVEL {} COMPLETE!", (1, 0.86, 0.25, 1), "NEXT",
+                             [0.2, 0.72, 0.38, 1], [unlock_panel()], title_y=430, reward_y=280, button_y=-400)
+    failed = result_screen("LevelFailed", "GameOver", "LEVEL {} FAILED", (1, 0.4, 0.35, 1), "RETRY",
+                           [0.93, 0.36, 0.25, 1], [], title_y=300, reward_y=120, button_y=-150)
+    return canvas("BossUI", 2, [transition, safe_area([health, prompt]), tap_area, complete, failed],
+                  extra=[comp("CanvasHelper")])
 
 
 def boss_mode():
@@ -371,11 +317,11 @@ def boss_mode():
         allBoss=[ref("Boss0"), ref("Boss1")],
         allMats=[{"shader": "Lit", "color": "#c0392b"}, {"shader": "Lit", "color": "#27ae60"},
                  {"shader": "Lit", "color": "#2e86de"}],
-        timer=ref("LevelHUD/Countdown"), humans=ref("Humans"), transition=ref("BossUI/Transition"),
-        lootWalls=ref("LootWalls"), powerBar=ref("HUD/PowerBar"), bossBar=ref("BossUI/BossBar"),
-        barfill=cref("BossUI/BossBar/Fill", "Image"), timeUp=ref("LevelHUD/Countdown/TimeUp"),
+        timer=ref(f"{LEVEL_HUD}/Countdown"), humans=ref("Humans"), transition=ref("BossUI/Transition"),
+        lootWalls=ref("LootWalls"), powerBar=ref("HUD/SafeArea/PowerBar"), bossBar=ref(f"{BOSS_UI_SAFE}/BossBar"),
+        barfill=cref(f"{BOSS_UI_SAFE}/BossBar/Fill", "Image"), timeUp=ref(f"{LEVEL_HUD}/Countdown/TimeUp"),
         clickButton=ref("BossUI/TapArea"), levelCompScreen=ref("BossUI/LevelComplete"),
-        levelFailedScreen=ref("BossUI/LevelFailed"), tapToAttack=ref("BossUI/TapToAttack"),
+        levelFailedScreen=ref("BossUI/LevelFailed"), tapToAttack=ref(f"{BOSS_UI_SAFE}/TapToAttack"),
         rewardValue=cref("BossUI/LevelComplete/Reward/Value", "Text"),
         rewardValueFail=cref("BossUI/LevelFailed/Reward/Value", "Text"),
         linePrefab={"template": "grab_line"}, maxHumanType=4,
@@ -447,8 +393,7 @@ def templates():
 
 
 def write(path, document):
-    path.write_text(json.dumps(document, indent=1) + "\n")
-    print(f"make_level: wrote {path.relative_to(ROOT)}")
+    write_json(path, document, "make_level")
 
 
 def main():

@@ -12,56 +12,26 @@ the pool manager's AllPools, exactly as a Prebake() would leave them.
 
 Run from the repository root:  python3 tools/make_pooling_demo.py
 """
-import json
-import pathlib
-
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-CONTENT = ROOT / "content"
+from scene_kit import CONTENT, canvas, comp, label, mesh, obj, rect, write_json
 
 PREBAKED = 48        # coins in the pool at load; the pool grows by one whenever all are in the air
 NOZZLE_HEIGHT = 2.55
 GOLD = [0.96, 0.77, 0.19, 1]
 
 
-def comp(component_type, **fields):
-    return {"type": component_type, "fields": fields} if fields else {"type": component_type}
+def caption(name, value, font_size, anchor, position, size, color=(1, 1, 1, 1), pivot=(0.5, 0.5), outline=True):
+    """A line of text pinned to one anchor point."""
+    return label(name, value, font_size, rect(anchor, anchor, pivot, position, size), color=color,
+                 outline=3 if outline else 0, outline_color=(0.05, 0.06, 0.14, 1))
 
 
-def mesh(primitive, size, color, shader="Lit", cast=True):
-    return comp("MeshRenderer", shape={"primitive": primitive, "size": size}, color=color, shader=shader,
-                castShadows=cast)
-
-
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(anchor_min, anchor_max, position, size, pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(position), sizeDelta=list(size))
-
-
-def text(name, value, font_size, anchor, position, size, color=(1, 1, 1, 1), pivot=(0.5, 0.5), outline=True):
-    fields = {"text": value, "fontSize": font_size, "alignment": "MiddleCenter", "color": list(color),
-              "raycastTarget": False}
-    if outline:
-        fields.update(outline=True, outlineWidth=3, outlineColor=[0.05, 0.06, 0.14, 1])
-    return obj(name, [rect(anchor, anchor, position, size, pivot), {"type": "Text", "fields": fields}])
-
-
-def button(name, label, method, position, color, width=300):
+def button(name, text, method, position, color, width=300):
     call = {"target": {"component": "Fountain", "type": "CoinFountain"}, "method": method}
     return obj(name, [
-        rect((0.5, 0), (0.5, 0), position, (width, 128), (0.5, 0)),
+        rect((0.5, 0), (0.5, 0), (0.5, 0), position, (width, 128)),
         comp("Image", color=color, raycastTarget=True, sprite={"texture": "rounded"}),
         comp("Button", onClick={"calls": [call]}),
-    ], [text("Label", label, 50, (0.5, 0.5), (0, 0), (width, 128))])
+    ], [caption("Label", text, 50, (0.5, 0.5), (0, 0), (width, 128))])
 
 
 def coin_template():
@@ -100,16 +70,15 @@ def scene():
             obj("Light", [mesh("sphere", [0.45, 0.45, 0.45], [1, 0.93, 0.7, 1], shader="Unlit", cast=False)],
                 position=[0, 3.3, 0])]))
 
-    hud = obj("HUD", [comp("Canvas"), comp("CanvasScaler", scaleMode="ScaleWithScreenSize",
-                                           referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)], [
-        obj("TopPanel", [rect((0, 1), (1, 1), (0, 0), (0, 330), (0.5, 1)),
+    hud = canvas("HUD", children=[
+        obj("TopPanel", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 330)),
                          comp("Image", color=[0.04, 0.05, 0.12, 0.55], raycastTarget=False)], [
-            text("Title", "COIN FOUNTAIN", 76, (0.5, 1), (0, -40), (1000, 96), GOLD, (0.5, 1)),
-            text("Subtitle", "every coin comes from a pool and goes back when it lands", 34, (0.5, 1), (0, -140),
+            caption("Title", "COIN FOUNTAIN", 76, (0.5, 1), (0, -40), (1000, 96), GOLD, (0.5, 1)),
+            caption("Subtitle", "every coin comes from a pool and goes back when it lands", 34, (0.5, 1), (0, -140),
                  (1040, 50), (0.85, 0.88, 1, 1), (0.5, 1), outline=False),
-            text("Settings", "", 40, (0.5, 1), (0, -200), (1040, 56), (1, 1, 1, 1), (0.5, 1)),
-            text("Status", "", 34, (0.5, 1), (0, -262), (1040, 50), (0.7, 0.95, 0.8, 1), (0.5, 1), outline=False)]),
-        text("Feedback", "", 44, (0.5, 0), (0, 560), (1040, 70)),
+            caption("Settings", "", 40, (0.5, 1), (0, -200), (1040, 56), (1, 1, 1, 1), (0.5, 1)),
+            caption("Status", "", 34, (0.5, 1), (0, -262), (1040, 50), (0.7, 0.95, 0.8, 1), (0.5, 1), outline=False)]),
+        caption("Feedback", "", 44, (0.5, 0), (0, 560), (1040, 70)),
         button("Save", "SAVE", "SaveSettings", (-350, 340), [0.16, 0.62, 0.35, 0.95]),
         button("Load", "LOAD", "LoadSettings", (0, 340), [0.16, 0.45, 0.9, 0.95]),
         button("Delete", "DELETE", "DeleteSave", (350, 340), [0.82, 0.25, 0.25, 0.95]),
@@ -117,7 +86,7 @@ def scene():
         button("Faster", "RATE +", "FasterRate", (-130, 180), [0.3, 0.3, 0.42, 0.95], 230),
         button("Look", "COLOUR", "NextLook", (130, 180), [0.55, 0.38, 0.1, 0.95], 230),
         button("Burst", "BURST", "Burst", (390, 180), [0.55, 0.2, 0.55, 0.95], 230),
-        text("Keys", "keys: 1 save  2 load  3 delete  arrows tune  space burst", 30,
+        caption("Keys", "keys: 1 save  2 load  3 delete  arrows tune  space burst", 30,
              (0.5, 0), (0, 70), (1000, 50), (0.8, 0.84, 0.95, 0.9), outline=False),
     ])
 
@@ -145,13 +114,7 @@ def settings():
                        "look": {"name": "gold", "color": GOLD}}}
 
 
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1) + "\n")
-    print("wrote", path.relative_to(ROOT))
-
-
 if __name__ == "__main__":
-    write(CONTENT / "scenes" / "pooling_demo.json", scene())
-    write(CONTENT / "templates" / "pool_coin.json", coin_template())
-    write(CONTENT / "resources" / "FountainSettings.json", settings())
+    write_json(CONTENT / "scenes" / "pooling_demo.json", scene())
+    write_json(CONTENT / "templates" / "pool_coin.json", coin_template())
+    write_json(CONTENT / "resources" / "FountainSettings.json", settings())

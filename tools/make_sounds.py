@@ -9,13 +9,13 @@ Effects are mono, 16-bit, 48 kHz. The two music loops are mono, 16-bit, 24 kHz (
 on load) and loop seamlessly: their length is a whole number of beats and every note ends inside the loop.
 """
 import math
-import pathlib
 import random
 import struct
 import wave
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "audio"
+from scene_kit import CONTENT
+
+OUT = CONTENT / "audio"
 RATE = 48000
 MUSIC_RATE = 24000
 

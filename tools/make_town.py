@@ -7,14 +7,12 @@ Objects other than the town (creature, crowd, HUD, managers) come from tools/sce
 Then the navigation mesh is baked again if its sources changed (tools/bake_navmesh.py; --no-bake skips that).
 """
 import json
-import math
-import pathlib
 import random
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "scenes" / "game.json"
-PARTS = ROOT / "tools" / "scene_parts"
+from scene_kit import PARTS, ROOT, SCENES, mesh, write_json
+
+OUT = SCENES / "game.json"
 
 HALF = 50.0          # the town spans -50..50 m on X and Z
 BLOCK = 20.0         # street grid pitch
@@ -22,11 +20,6 @@ STREET = 6.0         # street width
 PALETTE = ["#e8a87c", "#d5cfc4", "#c38d9e", "#85cdca", "#e27d60", "#f3d250", "#90ccf4", "#b8b8d1", "#f7c59f",
            "#a8d5ba"]
 ROOF = ["#5d5c61", "#7a6c5d", "#938e94", "#6b4f4f"]
-
-
-def mesh(primitive, size, color, cast=True, shader="Lit"):
-    return {"type": "MeshRenderer", "fields": {"shape": {"primitive": primitive, "size": size}, "color": color,
-                                                 "castShadows": cast, "shader": shader}}
 
 
 def nav(kind):
@@ -114,8 +107,7 @@ def main():
     objects = town()
     for part in sorted(PARTS.glob("*.json")) if PARTS.exists() else []:
         objects.extend(json.loads(part.read_text())["objects"])
-    OUT.write_text(json.dumps({"objects": objects}, indent=1) + "\n")
-    print(f"make_town: wrote {OUT.relative_to(ROOT)} with {len(objects)} root objects")
+    write_json(OUT, {"objects": objects}, f"make_town ({len(objects)} root objects)")
     if "--no-bake" not in sys.argv[1:]:
         sys.path.insert(0, str(ROOT / "tools"))
         import bake_navmesh

@@ -8,11 +8,9 @@ The canvas scales a 1080 x 1920 portrait reference; positions below are in those
 
 Run from the repository root:  python3 tools/make_widget_demo.py
 """
-import json
-import pathlib
+from scene_kit import SCENES, canvas, comp, cref, image, obj, rect, text as kit_text, write_json
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "content" / "scenes" / "widget_demo.json"
+OUT = SCENES / "widget_demo.json"
 
 INK = [0.12, 0.10, 0.22, 1]
 PANEL = [0.20, 0.18, 0.34, 1]
@@ -22,124 +20,92 @@ GOLD = [1.0, 0.78, 0.25, 1]
 WHITE = [1, 1, 1, 1]
 
 
-def comp(component_type, **fields):
-    return {"type": component_type, "fields": fields} if fields else {"type": component_type}
-
-
-def rect(anchor=(0.5, 0.5), size=(100, 100), position=(0, 0), anchor_max=None, pivot=None):
-    fields = {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "sizeDelta": list(size),
-              "anchoredPosition": list(position)}
-    if pivot:
-        fields["pivot"] = list(pivot)
-    return comp("RectTransform", **fields)
-
-
-def image(color, sprite=None, raycast=True, **fields):
-    if sprite:
-        fields["sprite"] = {"texture": sprite}
-    return comp("Image", color=color, raycastTarget=raycast, **fields)
-
-
-def text(value, size=48, color=WHITE, alignment="MiddleCenter"):
-    return comp("Text", text=value, fontSize=size, alignment=alignment, color=color, raycastTarget=False,
-                outline=True, outlineWidth=3, outlineColor=[0.05, 0.03, 0.12, 1])
-
-
-def obj(name, components, children=None, **members):
-    o = {"name": name, **members, "components": components}
-    if children:
-        o["children"] = children
-    return o
+def text(value, size=48, color=WHITE):
+    """The demo's captions: a thin dark outline."""
+    return kit_text(value, size, color, outline=3, outline_color=(0.05, 0.03, 0.12, 1))
 
 
 def label(name, value, size=44, anchor=(0.5, 0.5), box=(900, 80), position=(0, 0)):
-    return obj(name, [rect(anchor, box, position), text(value, size)])
-
-
-def ref(path, component_type):
-    return {"component": path, "type": component_type}
+    # The demo leaves pivots at the centre (pivot=None): the engine's default.
+    return obj(name, [rect(anchor, pivot=None, pos=position, size=box), text(value, size)])
 
 
 def bar():
     # The slider's fill is the "FillBackground" image itself: its right anchor follows the value.
     return obj("Bar", [
-        rect((0.5, 0.86), (820, 70)),
+        rect((0.5, 0.86), pivot=None, size=(820, 70)),
         image(TRACK, "rounded"),
-        comp("Slider", interactable=False, fillRect=ref("Canvas/Bar/FillBackground", "RectTransform")),
+        comp("Slider", interactable=False, fillRect=cref("Canvas/Bar/FillBackground", "RectTransform")),
         comp("ProgressBar", mainColor=ACCENT, displayUnits=True, percentMode=True, unitsColor=WHITE),
     ], [
-        obj("FillBackground", [rect((0, 0), (0, 0), anchor_max=(0, 1)), image(WHITE, "rounded", raycast=False)]),
-        obj("Units", [rect((0, 0), (0, 0), anchor_max=(1, 1)), text("0%", 44)]),
+        obj("FillBackground", [rect((0, 0), (0, 1), None, size=(0, 0)), image(WHITE, "rounded", raycast=False)]),
+        obj("Units", [rect((0, 0), (1, 1), None, size=(0, 0)), text("0%", 44)]),
     ])
 
 
 def circle():
     return obj("Circle", [
-        rect((0.5, 0.64), (360, 360)),
+        rect((0.5, 0.64), pivot=None, size=(360, 360)),
         image(TRACK, "circle", raycast=False),
         comp("ProgressCircle", mainColor=GOLD, displayUnits=True, percentMode=False, unitsColor=WHITE),
     ], [
-        obj("FillBackground", [rect(size=(360, 360)),
+        obj("FillBackground", [rect(pivot=None, size=(360, 360)),
                                image(WHITE, "circle", raycast=False, type="Filled", fillMethod="Radial360",
                                      fillOrigin=2)]),
-        obj("Hole", [rect(size=(250, 250)), image(PANEL, "circle", raycast=False)]),
-        obj("Units", [rect(size=(250, 100)), text("0.00", 64)]),
+        obj("Hole", [rect(pivot=None, size=(250, 250)), image(PANEL, "circle", raycast=False)]),
+        obj("Units", [rect(pivot=None, size=(250, 100)), text("0.00", 64)]),
     ])
 
 
 def dots():
-    dot = obj("DotInstanciate", [rect(size=(70, 70)), image(TRACK, "circle", raycast=False)], [
-        obj("Fill", [rect(size=(50, 50)), image(WHITE, "circle", raycast=False)]),
+    dot = obj("DotInstanciate", [rect(pivot=None, size=(70, 70)), image(TRACK, "circle", raycast=False)], [
+        obj("Fill", [rect(pivot=None, size=(50, 50)), image(WHITE, "circle", raycast=False)]),
     ], active=False)
     return obj("Dots", [
-        rect((0.5, 0.445), (600, 90)),
+        rect((0.5, 0.445), pivot=None, size=(600, 90)),
         comp("ProgressDots", numberDot=5, dotColor=ACCENT, dotSpacing=[100, 0]),
     ], [dot])
 
 
 def card():
     return obj("Card", [
-        rect((0.28, 0.22), (340, 220)),
+        rect((0.28, 0.22), pivot=None, size=(340, 220)),
         image([0.35, 0.55, 0.95, 1], "rounded"),
         comp("DragAndDrop", dragTarget={"object": "Canvas/Card"}),
     ], [
-        obj("Caption", [rect(size=(320, 120)), text("Drag me", 56)]),
+        obj("Caption", [rect(pivot=None, size=(320, 120)), text("Drag me", 56)]),
     ])
 
 
 def chest():
-    sparkles = [obj(f"Spark{i}", [rect(size=(48, 48), position=pos), image([1, 0.95, 0.7, 1], "dot", raycast=False)])
+    sparkles = [obj(f"Spark{i}", [rect(pivot=None, pos=pos, size=(48, 48)), image([1, 0.95, 0.7, 1], "dot", raycast=False)])
                 for i, pos in enumerate([(-180, 150), (0, 200), (180, 150), (-195, 20), (195, 20)])]
     return obj("Chest", [
-        rect((0.72, 0.22), (280, 220)),
+        rect((0.72, 0.22), pivot=None, size=(280, 220)),
         image([0.55, 0.33, 0.16, 1], "rounded"),
-        comp("Button", onClick={"calls": [{"target": ref("Canvas/Chest", "ChestSelect"), "method": "Chest"}]}),
+        comp("Button", onClick={"calls": [{"target": cref("Canvas/Chest", "ChestSelect"), "method": "Chest"}]}),
         comp("UIButton", scaleFx=True, scaleRatio=0.9),
         comp("ChestSelect", open={"object": "Canvas/Chest/Open"}, parti={"object": "Canvas/Chest/Sparkles"}),
     ], [
-        obj("Lid", [rect((0.5, 1), (300, 60), (0, -30)), image([0.42, 0.24, 0.11, 1], "rounded", raycast=False)]),
-        obj("Open", [rect(size=(310, 270), position=(0, 20)), image(GOLD, "rounded", raycast=False)], [
-            obj("Caption", [rect(size=(280, 120)), text("Opened!", 52, INK)]),
+        obj("Lid", [rect((0.5, 1), pivot=None, pos=(0, -30), size=(300, 60)), image([0.42, 0.24, 0.11, 1], "rounded", raycast=False)]),
+        obj("Open", [rect(pivot=None, pos=(0, 20), size=(310, 270)), image(GOLD, "rounded", raycast=False)], [
+            obj("Caption", [rect(pivot=None, size=(280, 120)), text("Opened!", 52, INK)]),
         ], active=False),
-        obj("Sparkles", [rect(size=(0, 0))], sparkles, active=False),
+        obj("Sparkles", [rect(pivot=None, size=(0, 0))], sparkles, active=False),
     ])
 
 
 def cursor():
     # Last on the canvas, so it draws over everything; it never takes a touch.
     return obj("Cursor", [
-        rect((0, 0), (56, 56), pivot=(0, 1)),
+        rect((0, 0), pivot=(0, 1), size=(56, 56)),
         image(WHITE, "circle", raycast=False),
         comp("CursorMove", x=-6, y=-6, c=[[1, 1, 1, 0.9], [1.0, 0.45, 0.3, 1]]),
     ])
 
 
 def scene():
-    canvas = obj("Canvas", [
-        comp("Canvas"),
-        comp("CanvasScaler", scaleMode="ScaleWithScreenSize", referenceResolution=[1080, 1920],
-             matchWidthOrHeight=0.5),
-    ], [
+    ui = canvas("Canvas", children=[
         label("Title", "Widgets", 72, (0.5, 0.95)),
         bar(),
         circle(),
@@ -155,19 +121,18 @@ def scene():
         obj("Sun", [comp("Light", type="Directional", intensity=1.1)], rotation=[40, -30, 0]),
         obj("Ball", [
             comp("MeshRenderer", shape={"primitive": "sphere", "size": [1.2, 1.2, 1.2]}, color="#ff7ab8"),
-            comp("MoveWithMouse", cameraRef=ref("Main Camera", "Camera"), speedMove=6, offset=[0, 2.2, 0],
+            comp("MoveWithMouse", cameraRef=cref("Main Camera", "Camera"), speedMove=6, offset=[0, 2.2, 0],
                  screenLimit=0.15, hideIfOffLimit=False, overrideZ=True, overrideZValue=4),
         ], position=[0, 3, 4]),
-        obj("Demo", [comp("PrefabsDemo", progressBar=ref("Canvas/Bar", "ProgressBar"),
-                          progressCircle=ref("Canvas/Circle", "ProgressCircle"),
-                          progressDots=ref("Canvas/Dots", "ProgressDots"))]),
-        canvas,
+        obj("Demo", [comp("PrefabsDemo", progressBar=cref("Canvas/Bar", "ProgressBar"),
+                          progressCircle=cref("Canvas/Circle", "ProgressCircle"),
+                          progressDots=cref("Canvas/Dots", "ProgressDots"))]),
+        ui,
     ]}
 
 
 def main():
-    OUT.write_text(json.dumps(scene(), indent=1) + "\n")
-    print(f"wrote {OUT.relative_to(ROOT)}")
+    write_json(OUT, scene())
 
 
 if __name__ == "__main__":

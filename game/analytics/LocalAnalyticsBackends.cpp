@@ -32,6 +32,9 @@ void JsonLineFile::appendAll(const std::vector<nlohmann::json>& lines) {
   }
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+  if (std::error_code sizeError; std::filesystem::file_size(target, sizeError) >= kRotateBytes && !sizeError) {
+    std::filesystem::rename(target, target + ".1", ignored);
+  }
   std::ofstream out(target, std::ios::app);
   if (!out) {
     if (!warned_) engine::log::warning("Cannot write local analytics file " + target);

@@ -4,6 +4,7 @@
 // attribution.jsonl), so a run can be inspected without any server. The event-reporting backend keeps its events
 // in a buffer and writes them only when asked to send it. Secrets are written masked. With no data folder set,
 // nothing is written and a warning says so once per service.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,8 +19,12 @@
 namespace VorlanLibrary::Core {
 
 // Appends JSON lines to <data folder>/analytics/<fileName>, opening the file for each write (calls are rare).
+// One JSON line per call in <data folder>/analytics/<name>. The file is bounded: once it holds kRotateBytes or more,
+// it is renamed to <name>.1 (replacing the older one) and a fresh file begins, so a file and its predecessor hold
+// at most about twice that.
 class JsonLineFile {
  public:
+  static constexpr std::uintmax_t kRotateBytes = 256 * 1024;
   explicit JsonLineFile(std::string fileName) : fileName_(std::move(fileName)) {}
   void append(const nlohmann::json& line);
   void appendAll(const std::vector<nlohmann::json>& lines);

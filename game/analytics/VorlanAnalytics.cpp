@@ -219,9 +219,13 @@ void VorlanAnalytics::OnHideGame(bool /*isGameShown*/) {}
 void VorlanAnalytics::AttributionConnect() {
   const std::string key = AnalyticsSettings::load().attributionApiKey;
   if (key.empty()) {
-    engine::log::warning(
-        "No attribution API key is configured (TENDRILS_ATTRIBUTION_API_KEY or analytics.json); "
-        "the attribution service is not connected");
+    // A player cannot act on this: said once, as information, not as a warning at every start or resume.
+    if (!saidAttributionKeyMissing_) {
+      engine::log::info(
+          "No attribution API key is configured (TENDRILS_ATTRIBUTION_API_KEY or analytics.json); "
+          "the attribution service is not connected");
+    }
+    saidAttributionKeyMissing_ = true;
     return;
   }
   if (!AnalyticsSettings::isWellFormedApiKey(key)) {

@@ -89,6 +89,7 @@ class VorlanAnalytics : public MonoSingleton<VorlanAnalytics>, public TrackingAu
   static bool attributionEventsOn();
   void SocialInit();
   void AttributionConnect();
+  bool saidAttributionKeyMissing_ = false;  // the missing key is said once per facade, not at every resume
   static void OnHideGame(bool isGameShown);
   void onPauseNotice(bool paused);
   engine::Routine LoadSceneAsyncProcess();

@@ -156,13 +156,13 @@ void KeyboardPlay::buildPausePanel(engine::World& world, const engine::Input& in
   engine::SceneObject& card = element(world, root, "Card", Vec2(0.15f, 0.3f), Vec2(0.85f, 0.7f)).sceneObject();
   card.addComponent<engine::ui::Image>().setColor(engine::Color{0.12f, 0.14f, 0.2f, 0.95f});
   const int size = std::max(14, static_cast<int>(input.screenSize().y / 26.0f));
-  label(world, element(world, card, "Title", Vec2(0.0f, 0.78f), Vec2(1.0f, 0.98f)).sceneObject(), "Paused", size);
+  label(world, element(world, card, "Title", Vec2(0.0f, 0.78f), Vec2(1.0f, 0.98f)).sceneObject(), "PAUSED", size);
   struct Entry {
     const char* name;
     const char* text;
     float top;
   };
-  const Entry entries[] = {{"Resume", "Resume", 0.74f}, {"Settings", "Settings", 0.5f}, {"Quit", "Quit", 0.26f}};
+  const Entry entries[] = {{"Resume", "RESUME", 0.74f}, {"Settings", "SETTINGS", 0.5f}, {"Quit", "QUIT", 0.26f}};
   for (const Entry& e : entries) {
     engine::SceneObject& object =
         element(world, card, e.name, Vec2(0.12f, e.top - 0.2f), Vec2(0.88f, e.top)).sceneObject();

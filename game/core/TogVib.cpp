@@ -29,9 +29,12 @@ void TogVib::OnButtonPress() {
 }
 
 void TogVib::UpdateButton() {
+  const StorageManager* storage = StorageManager::Instance();
+  if (engine::ui::Text* label = m_Label.get(); label && storage) {
+    label->setText(storage->HapticsOn() ? "HAPTICS: ON" : "HAPTICS: OFF");
+  }
   engine::ui::Image* image = m_ButtonSprite.get();
   if (!image) return reportMissing("m_ButtonSprite");
-  const StorageManager* storage = StorageManager::Instance();
   if (storage) image->setSprite(storage->HapticsOn() ? m_OnSprite : m_OffSprite);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// TogVib: the settings button that switches haptics on and off and shows the setting with one of two sprites.
+// TogVib: the settings button that switches haptics on and off and shows the setting with one of two sprites and,
+// when m_Label is set, as "HAPTICS: ON" or "HAPTICS: OFF" like the other settings.
 //
 // - When enabled: shows the current setting (m_OnSprite while StorageManager::HapticsOn, else m_OffSprite, on
 //   m_ButtonSprite) and listens to m_Button's click.
@@ -14,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/sprite.hpp"
+#include "engine/ui/text.hpp"
 
 class TogVib : public engine::Component {
  public:
@@ -29,6 +31,7 @@ class TogVib : public engine::Component {
     type.field("m_Button", &TogVib::m_Button);
     type.field("m_OnSprite", &TogVib::m_OnSprite);
     type.field("m_OffSprite", &TogVib::m_OffSprite);
+    type.field("m_Label", &TogVib::m_Label);
   }
 
   // Code-built scenes and tests set these in place of the scene file.
@@ -42,5 +45,6 @@ class TogVib : public engine::Component {
   engine::Ref<engine::ui::Button> m_Button;
   engine::ui::Sprite m_OnSprite;
   engine::ui::Sprite m_OffSprite;
+  engine::Ref<engine::ui::Text> m_Label;  // optional
   bool reportedMissing_ = false;
 };

@@ -43,7 +43,7 @@ class KillFeedback : public engine::Component {
 
   // Screen pixel (y up, origin bottom-left) of a world point through `viewCamera`, for a screen of `screenSize`;
   // nothing when the point is behind the camera.
-  bool worldToScreen(const engine::Vec3& world, const engine::Vec2& screenSize, engine::Vec2& pixel) const;
+  bool worldToScreen(const engine::Vec3& point, const engine::Vec2& screenSize, engine::Vec2& pixel) const;
 
   void onStart() override;
 

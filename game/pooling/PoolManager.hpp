@@ -17,7 +17,11 @@
 // - A pool grows by one object when all are in use: pools read from a scene file have no factory of their own,
 //   so the manager's fallback clones the kind's template under the holder. Pooled objects destroyed by other code
 //   are dropped from their pool, never handed out.
-// - TypeLoad DontDestroy keeps the manager (and its pools) across scene loads.
+// - TypeLoad DontDestroy keeps the manager (and its pools) across scene loads. The runtime keeps only root
+//   objects, so a manager authored under a parent first moves to the scene root, keeping its world placement.
+// - The holder and the kind roots are made at the world origin and put under their parent without keeping their
+//   world placement, so each sits exactly on its parent; clones keep theirs (a template's authored placement
+//   survives into its clones).
 // A Singleton; main thread only.
 #include <array>
 #include <cstdint>

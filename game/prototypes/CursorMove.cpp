@@ -24,17 +24,15 @@ void CursorMove::onUpdate() {
 
 void CursorMove::colour(bool spaceHeld) {
   auto* image = sceneObject().getComponent<engine::ui::Image>();
-  if (c.size() < 2 || !image) {
-    if (!reportedColours_) {
-      reportedColours_ = true;
-      engine::log::warning("CursorMove '" + sceneObject().name() + "': " +
-                           (image ? "needs two colours in c (has " + std::to_string(c.size()) + ")"
-                                  : std::string("no image widget to colour")) +
-                           "; the cursor keeps its colour");
-    }
-    return;
+  if ((c.size() < 2 || !image) && !reportedColours_) {
+    reportedColours_ = true;
+    engine::log::warning("CursorMove '" + sceneObject().name() + "': " +
+                         (!image      ? std::string("no image widget to colour; the cursor keeps its colour")
+                          : c.empty() ? std::string("needs two colours in c (has 0); the cursor keeps its colour")
+                                      : std::string("needs two colours in c (has 1); entry 0 serves for both")));
   }
-  image->setColor(c[spaceHeld ? 1 : 0]);
+  if (!image || c.empty()) return;
+  image->setColor(c[spaceHeld && c.size() >= 2 ? 1 : 0]);
 }
 
 void game::detail::registerCursorMoveTypes(engine::TypeRegistry& registry) {

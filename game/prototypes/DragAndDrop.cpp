@@ -6,8 +6,24 @@
 #include "engine/scene/scene_object.hpp"
 #include "game/type_registration.hpp"
 
-void DragAndDrop::beginDrag(const engine::Vec2& pointer) {
+namespace {
+
+// Where the drag's pointer is this frame: the primary pointer's place, or the touch of that id; none once the
+// touch is gone.
+std::optional<engine::Vec2> pointerPlace(std::optional<int> pointerId) {
+  const engine::Input& input = engine::CurrentInput::get();
+  if (!pointerId) return input.pointerPosition();
+  for (int i = 0; i < input.touchCount(); ++i) {
+    if (input.touch(i).id == *pointerId) return input.touch(i).position;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void DragAndDrop::beginDrag(const engine::Vec2& pointer, std::optional<int> pointerId) {
   m_bIsDraging = true;
+  dragPointer_ = pointerId;
   if (engine::Transform* target = dragTarget.get()) {
     m_v2Offset = pointer - engine::Vec2(target->position());
   } else if (!reportedMissingTarget_) {
@@ -22,12 +38,18 @@ void DragAndDrop::endDrag() {
   OnDragUp.raise();
 }
 
-void DragAndDrop::onPointerDown(const engine::ui::PointerEventData& event) { beginDrag(event.position); }
+void DragAndDrop::onPointerDown(const engine::ui::PointerEventData& event) {
+  if (m_bIsDraging) return;  // a second finger on the element does not take the drag over
+  beginDrag(event.position, event.pointerId);
+}
 
-void DragAndDrop::onPointerUp(const engine::ui::PointerEventData& /*event*/) { endDrag(); }
+void DragAndDrop::onPointerUp(const engine::ui::PointerEventData& event) {
+  if (m_bIsDraging && dragPointer_ && *dragPointer_ != event.pointerId) return;
+  endDrag();
+}
 
 void DragAndDrop::OnForcePointerDown(const engine::Vec3& _offset) {
-  beginDrag(engine::CurrentInput::get().pointerPosition());
+  beginDrag(engine::CurrentInput::get().pointerPosition(), std::nullopt);
   m_v2Offset = engine::Vec2(_offset);
 }
 
@@ -37,8 +59,9 @@ void DragAndDrop::onUpdate() {
   if (!m_bIsDraging) return;
   engine::Transform* target = dragTarget.get();
   if (!target) return;
-  const engine::Vec2 pointer = engine::CurrentInput::get().pointerPosition();
-  target->setPosition(engine::Vec3(pointer - m_v2Offset, 0.0f));
+  if (const std::optional<engine::Vec2> pointer = pointerPlace(dragPointer_)) {
+    target->setPosition(engine::Vec3(*pointer - m_v2Offset, 0.0f));
+  }
 }
 
 void game::detail::registerDragAndDropTypes(engine::TypeRegistry& registry) {

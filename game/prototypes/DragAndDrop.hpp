@@ -2,7 +2,11 @@
 // DragAndDrop: drags a target with the pointer. It takes the pointer-down and pointer-up events of its own UI
 // element; while a drag is under way the target sits at the pointer minus the offset taken when the drag began,
 // in screen pixels with z 0 (the world space of a screen-overlay canvas), so the grab point stays under the
-// pointer. The drag follows the primary pointer (CurrentInput) every frame.
+// pointer. The drag follows the pointer that began it (a second finger's drag follows that finger, not the primary
+// pointer); while it lasts, other pointers neither restart nor end it. A forced drag follows the primary pointer.
+// When the dragging pointer is gone without its pointer-up reaching the element, the target stays where it was.
+#include <optional>
+
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/event.hpp"
@@ -29,7 +33,9 @@ class DragAndDrop : public engine::Component,
   void onUpdate() override;
 
  private:
-  void beginDrag(const engine::Vec2& pointer);
+  void beginDrag(const engine::Vec2& pointer, std::optional<int> pointerId);
   void endDrag();
+  // The pointer the drag follows: its id, or none for the primary pointer.
+  std::optional<int> dragPointer_;
   bool reportedMissingTarget_ = false;
 };

@@ -24,7 +24,15 @@ engine::Transform* MoveOnPathScript::currentWayPoint() {
     return nullptr;
   }
   const int count = static_cast<int>(path->path_objs.size());
-  if (CurrentWayPointID < 0 || CurrentWayPointID >= count) CurrentWayPointID = 0;
+  if (CurrentWayPointID < 0 || CurrentWayPointID >= count) {
+    if (!reportedRange_) {
+      reportedRange_ = true;
+      engine::log::warning("MoveOnPathScript on " + sceneObject().describe() + ": way point " +
+                           std::to_string(CurrentWayPointID) + " is out of range (the path has " +
+                           std::to_string(count) + "): aiming at way point 0");
+    }
+    CurrentWayPointID = 0;
+  }
   engine::Transform* point = path->path_objs[static_cast<std::size_t>(CurrentWayPointID)].get();
   if (!point) reportOnce("way point " + std::to_string(CurrentWayPointID) + " is missing");
   return point;

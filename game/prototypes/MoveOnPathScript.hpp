@@ -7,6 +7,8 @@
 //
 // A follower standing exactly on w has nothing to look along: it keeps its rotation. A missing "Path" object, path
 // script or way-point list is a logged error (once), and the follower stays put; so does a destroyed way point.
+// A way-point number outside the list (authored, or set later) aims at way point 0 instead, with a warning the
+// first time.
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -33,4 +35,5 @@ class MoveOnPathScript : public engine::Component {
   engine::Transform* currentWayPoint();
   void reportOnce(const std::string& why);
   bool reported_ = false;
+  bool reportedRange_ = false;
 };

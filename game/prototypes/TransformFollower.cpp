@@ -28,7 +28,8 @@ void TransformFollower::Refresh() {
   }
   if (engine::Transform* looked = targetLookAt.get()) {
     self.lookAt(looked->position() + offsetRotation);
-  } else {
+  } else if (!reportedMissingLookAt_) {
+    reportedMissingLookAt_ = true;
     engine::log::warning("Missing look-at target ref ! (" + sceneObject().describe() + ")");
   }
 }

@@ -3,7 +3,8 @@
 //   without a target: the warning "Missing target ref !" (naming the follower), every frame, and nothing moves;
 //   position = the target's local point offsetPosition in world space (Self), or target position + offsetPosition
 //   (World);
-//   with lookAt: face targetLookAt's position + offsetRotation (without a look-at target: a warning, no turn);
+//   with lookAt: face targetLookAt's position + offsetRotation (without a look-at target: no turn, and a warning
+//   the first time only, like the other prototypes' missing references);
 //   without: copy the target's world rotation.
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
@@ -24,4 +25,7 @@ class TransformFollower : public engine::Component {
 
   void Refresh();
   void onUpdate() override { Refresh(); }
+
+ private:
+  bool reportedMissingLookAt_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/catalogue.hpp"
 #include "engine/ui/text.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/PreferenceKeys.hpp"
@@ -19,13 +20,11 @@ int LevelLabel::level() const {
 }
 
 std::string LevelLabel::formatted(const std::string& format, int level) {
-  std::string out = format;
-  if (const auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, std::to_string(level));
-  return out;
+  return engine::ui::format(format, {std::to_string(level)});
 }
 
 void LevelLabel::refresh() {
-  if (engine::ui::Text* text = label.get()) text->setText(formatted(format, level()));
+  if (engine::ui::Text* text = label.get()) text->setLiteralText(formatted(format, level()));
 }
 
 void game::detail::registerLevelLabelTypes(engine::TypeRegistry& registry) {

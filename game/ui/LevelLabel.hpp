@@ -1,6 +1,6 @@
 #pragma once
 // LevelLabel: writes the number of the level being played into a text label, through a format whose "{}" stands
-// for the number ("LEVEL {}", "LEVEL {} COMPLETE!").
+// for the number ("LEVEL {}", "LEVEL {} COMPLETE!"). The format is English and is shown translated (catalogue.hpp).
 //
 // The number is the boss fight's `lvl` when the scene has a BossModeScript that has read its progress, else the
 // stored "Lvl" (1 when absent). A won fight stores the next number before its result screen opens, so the fight's

@@ -5,8 +5,9 @@
 // completion. Every redraw but Reset's calls OnUpdate.
 //
 // Dot i (from 0) is named "dot_i" and placed at the template's anchored position plus (i - (n - 1) / 2) times
-// dotSpacing, so the row is centred on the template's place. A missing template is reported with the object's
-// name and builds no dots.
+// dotSpacing, so the row is centred on the template's place. dotSpacing is an authored field of this version
+// (default 60 x 0): without a layout of their own the clones would all sit on the template's place. A missing
+// template is reported with the object's name and builds no dots.
 #include <vector>
 
 #include "engine/math/color.hpp"

@@ -7,6 +7,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/ui/catalogue.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
@@ -69,7 +70,11 @@ void SettingsPanel::showValues() {
   }
   if (engine::ui::Text* t = frameRateLabel.get()) {
     const int cap = frameRateCap();
-    t->setText(cap > 0 ? "FRAME RATE: " + std::to_string(cap) : "FRAME RATE: NO CAP");
+    if (cap > 0) {
+      t->setLiteralText(engine::ui::format("FRAME RATE: {}", {std::to_string(cap)}));
+    } else {
+      t->setText("FRAME RATE: NO CAP");
+    }
   }
 }
 

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "command_line.hpp"
 
@@ -58,7 +65,9 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--scene", ""}, "--scene needs a build index or a scene name (see --list-scenes)"},
       {{"--drag", "1,2,3"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
       {{"--drag", "1,2,3,x"}, "--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700"},
-      {{"--msaa", "17"}, "--msaa needs a sample count from 0 to 16"},
+      {{"--msaa", "17"}, "--msaa needs a sample count of 0, 2, 4, 8 or 16"},
+      // Not a power of two: drivers round it up silently, so the window would not get what was asked for.
+      {{"--msaa", "3"}, "--msaa needs a sample count of 0, 2, 4, 8 or 16"},
       {{"--shadow-map", "100"}, "--shadow-map needs a size in texels from 256 to 8192"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
       {{"--record"}, "--record needs a file name"},
@@ -90,4 +99,97 @@ TEST(CommandLine, DragTakesTwoScreenPoints) {
   EXPECT_EQ(o.drag->from, engine::Vec2(151.0f, 211.5f));
   EXPECT_EQ(o.drag->to, engine::Vec2(300.0f, 560.0f));
   EXPECT_FALSE(app::parseCommandLine({}).options.drag.has_value());
+}
+
+TEST(CommandLine, FollowsTheGnuConventions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"--frames=12"}, ""},
+      {{"--data-dir=/tmp/a=b"}, ""},  // only the first '=' separates
+      {{"--fra", "12"}, ""},          // an abbreviation that names one option
+      {{"--list"}, ""},
+      {{"--screenshot", "a.png"}, ""},  // an exact name wins over the longer option it starts
+      {{"-V"}, ""},
+      {{"-hV"}, ""},
+      {{"--headless", "--"}, ""},
+      {{"--s", "1"},
+       "option '--s' is ambiguous; it could be --seed, --size, --shadow-map, --screenshot, "
+       "--screenshot-frame, --state-hash or --scene"},
+      {{"--ver"}, "option '--ver' is ambiguous; it could be --version or --verbose"},
+      {{"--headless=yes"}, "option '--headless' takes no value"},
+      {{"--frames="}, "--frames needs a positive whole number"},
+      {{"--", "--headless"}, "unexpected argument '--headless' (see --help)"},
+      {{"game.json"}, "unknown option 'game.json' (see --help)"},
+      {{"-x"}, "unknown option '-x' (see --help)"},
+      {{"--bogus=1"}, "unknown option '--bogus' (see --help)"},
+      {{"--lang", "fr;rm"}, "--lang needs a language code, for example fr or pt_BR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(parseCommandLine(c.args).error, c.error);
+  }
+  EXPECT_EQ(parseCommandLine({"--frames=12"}).options.frames, 12u);
+  EXPECT_EQ(*parseCommandLine({"--data-dir=/tmp/a=b"}).options.dataDir, "/tmp/a=b");
+  EXPECT_TRUE(parseCommandLine({"-V"}).options.version);
+  EXPECT_EQ(parseCommandLine({"--lang=pt_BR"}).options.language, "pt_BR");
+  const app::Options both = parseCommandLine({"-hV"}).options;
+  EXPECT_TRUE(both.help && both.version);
+}
+
+TEST(CommandLine, EveryOptionOfTheTableIsInTheHelpAndTheManualPage) {
+  const std::string help = app::usageText();
+  const std::string man = app::manPage();
+  for (const app::OptionSpec& spec : app::options()) {
+    SCOPED_TRACE(std::string(spec.name));
+    EXPECT_NE(help.find("--" + std::string(spec.name) + (spec.argument.empty() ? "" : " ")), std::string::npos);
+    std::string escaped;
+    for (char c : spec.name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(man.find("\\fB\\-\\-" + escaped + "\\fR"), std::string::npos);
+  }
+  EXPECT_EQ(help.substr(help.rfind("Report bugs at ")), "Report bugs at " + std::string(app::kBugReportUrl) + "\n");
+  EXPECT_NE(app::versionText().find("\nCopyright (C) "), std::string::npos);
+}
+
+// The README shows the whole --help text in its command-line section; the two must not drift apart.
+TEST(CommandLine, TheReadmeShowsTheHelpAsTheProgramPrintsIt) {
+  std::ifstream readme(TENDRILS_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(readme) << "no README.md";
+  std::string line;
+  bool inSection = false;
+  bool inBlock = false;
+  std::string shown;
+  while (std::getline(readme, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      if (inSection) break;
+      inSection = line == "## Command line";
+      continue;
+    }
+    if (!inSection) continue;
+    if (line.rfind("    ", 0) == 0 || (inBlock && line.empty())) {
+      inBlock = true;
+      shown += line.empty() ? "\n" : line.substr(4) + "\n";
+    } else if (inBlock) {
+      break;
+    }
+  }
+  while (shown.size() > 1 && shown.substr(shown.size() - 2) == "\n\n") shown.pop_back();
+  EXPECT_EQ(shown, app::usageText());
+}
+
+// As a shell runs it: output that cannot be written is a failure, not a silent success.
+TEST(CommandLine, HelpAndVersionToAFullOutputExitWithAnError) {
+  for (const char* option : {"--help", "--version", "--list-scenes"}) {
+    SCOPED_TRACE(option);
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 '" + std::string(TENDRILS_EXECUTABLE) + "' " + option + " > /dev/full 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string fine =
+        "ASAN_OPTIONS=detect_leaks=0 '" + std::string(TENDRILS_EXECUTABLE) + "' " + option + " > /dev/null";
+    EXPECT_EQ(std::system(fine.c_str()), 0);
+  }
 }

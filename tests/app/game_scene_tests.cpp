@@ -9,23 +9,31 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
+#include "engine/render/gl/font.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/type_of.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/catalogue.hpp"
+#include "engine/ui/draw_list.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_renderer.hpp"
+#include "game/boss/BossModeScript.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/ScreenManager.hpp"
 #include "game/core/SoundManager.hpp"
@@ -59,11 +67,14 @@ struct PlaysOn : Singleton<T> {
 // The game scene (build index 1) on a fresh store, at a screen size.
 class GameScene {
  public:
-  GameScene(int width, int height, const std::string& tag) : dir_(folder(tag, width, height)) {
+  GameScene(int width, int height, const std::string& tag, const std::vector<std::string>& extra = {})
+      : dir_(folder(tag, width, height)) {
     std::filesystem::remove_all(dir_);
-    const auto parsed =
-        app::parseCommandLine({"--headless", "--scene", "1", "--seed", "5", "--size",
-                               std::to_string(width) + "x" + std::to_string(height), "--data-dir", dir_.string()});
+    std::vector<std::string> arguments{
+        "--headless", "--scene",    "1", "--seed", "5", "--size", std::to_string(width) + "x" + std::to_string(height),
+        "--data-dir", dir_.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const auto parsed = app::parseCommandLine(arguments);
     EXPECT_EQ(parsed.error, "");
     // A previous scene's shutdown announced the quit; this process plays on.
     engine::Application::reset();
@@ -218,6 +229,86 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
   expectLaidOut(scene, {"SettingsUI/SafeArea/Settings/Card"}, width, height, "settings");
 }
 
+// Every text the player reads fits its box, in every shipped language and at every screen shape, and none of them
+// is missing from the language's catalogue.
+class HudTexts : public ::testing::TestWithParam<std::tuple<ScreenSize, std::string>> {};
+
+INSTANTIATE_TEST_SUITE_P(PhoneShapesAndLanguages, HudTexts,
+                         ::testing::Combine(::testing::Values(ScreenSize{540, 960}, ScreenSize{440, 960},
+                                                              ScreenSize{1080, 2400}, ScreenSize{768, 1024},
+                                                              ScreenSize{960, 540}),
+                                            ::testing::Values("en", "fr", "es", "de", "pt_BR", "it")),
+                         [](const auto& row) {
+                           const ScreenSize size = std::get<0>(row.param);
+                           return std::to_string(size.width) + "x" + std::to_string(size.height) + "_" +
+                                  std::get<1>(row.param);
+                         });
+
+// Each text run of what the canvases draw now, measured with the font the game draws with.
+void expectTextsFit(GameScene& scene, const engine::render::Font& font, const std::string& what) {
+  scene.layout();
+  const engine::ui::DrawList list = engine::ui::UiRenderer::buildDrawList(scene.world());
+  ASSERT_FALSE(list.textRuns().empty()) << what;
+  constexpr float kSlack = 1.0f;  // pixels
+  std::set<std::string> tooBig;   // the same card three times over is one fault
+  for (const engine::ui::TextRun& run : list.textRuns()) {
+    const Vec2 size = font.measure(run.text, run.pixelSize);
+    if (size.x > run.rect.width + kSlack || size.y > run.rect.height + kSlack) {
+      tooBig.insert("\"" + run.text + "\" at " + std::to_string(run.pixelSize) + " px needs " + std::to_string(size.x) +
+                    " x " + std::to_string(size.y) + " in " + std::to_string(run.rect.width) + " x " +
+                    std::to_string(run.rect.height));
+    }
+  }
+  for (const std::string& fault : tooBig) ADD_FAILURE() << what << ": " << fault;
+}
+
+TEST_P(HudTexts, EveryTextFitsItsBoxAndIsTranslated) {
+  const auto [shape, language] = GetParam();
+  static const std::optional<engine::render::Font> font = engine::render::Font::loadDefault(true);
+  if (!font) GTEST_SKIP() << "no font on this machine";
+  GameScene scene(shape.width, shape.height, "texts-" + language, {"--lang", language});
+  scene.tick(2);
+  for (const char* panel : {"HUD/SafeArea/Loot0", "HUD/SafeArea/Loot1", "HUD/SafeArea/Loot2", "HUD/SafeArea/Loot3"}) {
+    scene.find(panel).setActive(true);
+  }
+  scene.tick(1);
+  expectTextsFit(scene, *font, "town");
+  scene.find("LevelHUD/SafeArea/Countdown/TimeUp").setActive(true);
+  expectTextsFit(scene, *font, "time up");
+  scene.find("LevelHUD/SafeArea/Countdown/TimeUp").setActive(false);
+  scene.find("BossUI/SafeArea/BossBar").setActive(true);
+  scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
+  expectTextsFit(scene, *font, "arena");
+  scene.find("BossUI/SafeArea/BossBar").setActive(false);
+  scene.find("BossUI/SafeArea/TapToAttack").setActive(false);
+  // The result screens of a three-digit level, the widest a long game reaches.
+  scene.component<BossModeScript>("BossArena").lvl = 100;
+  scene.find("BossUI/LevelComplete").setActive(true);
+  scene.find("BossUI/LevelComplete/Unlock/Unlocked").setActive(true);
+  expectTextsFit(scene, *font, "level complete");
+  scene.find("BossUI/LevelComplete").setActive(false);
+  scene.find("BossUI/LevelFailed").setActive(true);
+  expectTextsFit(scene, *font, "level failed");
+  scene.find("BossUI/LevelFailed").setActive(false);
+
+  // The settings in both states of each switch, and every frame-rate cap.
+  scene.find("SettingsUI/SafeArea/Settings").setActive(true);
+  expectTextsFit(scene, *font, "settings");
+  auto& settings = scene.component<SettingsPanel>("HUD/SafeArea/Gear");
+  settings.ToggleSound();
+  settings.ToggleFullscreen();
+  scene.component<TogVib>("SettingsUI/SafeArea/Settings/Card/Haptics").OnButtonPress();
+  for (int cap = 0; cap < 4; ++cap) {
+    settings.NextFrameRateCap();
+    expectTextsFit(scene, *font, "settings switched, cap " + std::to_string(cap));
+  }
+  settings.ToggleFullscreen();
+
+  std::string missing;
+  for (const std::string& text : engine::ui::missingTexts()) missing += " \"" + text + "\"";
+  EXPECT_TRUE(missing.empty()) << language << " has no translation for" << missing;
+}
+
 // Drags a pointer from `from` by `by` over ten frames, then lets go.
 void drag(GameScene& scene, Vec2 from, Vec2 by) {
   scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, from)); });
@@ -338,8 +429,12 @@ TEST(GameSceneContent, TheSettingsPanelSwitchesHapticsAndSoundAndStoresThem) {
   ASSERT_TRUE(scene.find("SettingsUI/SafeArea/Settings").activeSelf());
   ASSERT_NE(scene.world().findObjectOfType<TogVib>(), nullptr);
   scene.layout();
+  EXPECT_EQ(scene.component<engine::ui::Text>("SettingsUI/SafeArea/Settings/Card/Haptics/Caption").text(),
+            "HAPTICS: ON");
   tap("SettingsUI/SafeArea/Settings/Card/Haptics");
   EXPECT_EQ(Preferences::getInt("_HapticsOn", -1), 0);
+  EXPECT_EQ(scene.component<engine::ui::Text>("SettingsUI/SafeArea/Settings/Card/Haptics/Caption").text(),
+            "HAPTICS: OFF");
   EXPECT_EQ(scene.component<engine::ui::Image>("SettingsUI/SafeArea/Settings/Card/Haptics/Icon").sprite().texture,
             "vibration_off");
   tap("SettingsUI/SafeArea/Settings/Card/Sound");

@@ -118,9 +118,13 @@ void Assets::loadAllFromResources(const TypeInfo& type) {
   for (const auto& file : resourceFiles()) {
     const std::string key = file.lexically_normal().string();
     if (store().filesRead.count(key)) continue;
-    std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    nlohmann::json j;
+    std::string unreadable;
+    if (!data::parseJsonFile(file.string(), j, unreadable)) {
+      log::error(unreadable);  // cut short, not JSON, unreadable: the reader's own words
+      continue;
+    }
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
       log::error(file.string() + ": not a data asset file (needs a JSON object with a 'type')");
       continue;
     }
@@ -150,11 +154,17 @@ DataAsset* Assets::findByName(const std::string& name, std::string& error) {
   for (const auto& file : resourceFiles()) {
     if (file.stem() != name) candidates.push_back(file);
   }
+  // A file named after the asset that cannot be read is the likely culprit when nothing declares the name.
+  std::string unreadableNamesake;
   for (const auto& file : candidates) {
     if (store().filesRead.count(file.lexically_normal().string())) continue;
-    std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) continue;
+    nlohmann::json j;
+    std::string unreadable;
+    if (!data::parseJsonFile(file.string(), j, unreadable)) {
+      if (file.stem() == name && unreadableNamesake.empty()) unreadableNamesake = unreadable;
+      continue;
+    }
+    if (!j.is_object()) continue;
     const std::string declared =
         j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : file.stem().string();
     if (declared != name) continue;
@@ -163,7 +173,8 @@ DataAsset* Assets::findByName(const std::string& name, std::string& error) {
     error = why;
     return nullptr;
   }
-  error = "no data asset named '" + name + "' in " + (contentDirectory() / "resources").string();
+  error = "no data asset named '" + name + "' in " + (contentDirectory() / "resources").string() +
+          (unreadableNamesake.empty() ? std::string() : " (" + unreadableNamesake + ")");
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -44,6 +45,13 @@ bool parseJsonText(std::string_view text, const std::string& label, nlohmann::js
 }
 
 bool parseJsonFile(const std::string& file, nlohmann::json& out, std::string& error) {
+  // A folder opens as a stream on this platform and reads as empty text: say what it is instead of "not valid JSON".
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = file + (std::filesystem::is_directory(status) ? ": is a folder, not a file" : ": not a regular file");
+    return false;
+  }
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -1,5 +1,7 @@
 #include "engine/platform/graphics_context.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -209,9 +211,45 @@ void GraphicsContext::Impl::drawableSizeFromWindow() {
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GraphicsContext::~GraphicsContext() = default;
 
+WindowPlacement fitWindow(int width, int height, const WindowPlacement& usable, int frame) {
+  constexpr int kSide = 8;  // the side borders and a little air
+  const int roomWidth = std::max(usable.width - 2 * kSide, 1);
+  const int roomHeight = std::max(usable.height - frame - kSide, 1);
+  const double scale = std::min({1.0, static_cast<double>(roomWidth) / std::max(width, 1),
+                                 static_cast<double>(roomHeight) / std::max(height, 1)});
+  WindowPlacement placed;
+  placed.width = std::max(1, static_cast<int>(std::floor(width * scale)));
+  placed.height = std::max(1, static_cast<int>(std::floor(height * scale)));
+  placed.x = usable.x + (usable.width - placed.width) / 2;
+  placed.y = usable.y + frame + std::max(0, (usable.height - frame - kSide - placed.height) / 2);
+  return placed;
+}
+
+namespace {
+
+// Moves and sizes a hidden new window inside the usable area of the display it opened on.
+void fitToUsableArea(SDL_Window* window) {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const WindowPlacement placed = fitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+  if (placed.width != width || placed.height != height) {
+    log::info("Window: " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the usable " +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h) + "; opened at " +
+              std::to_string(placed.width) + "x" + std::to_string(placed.height));
+    SDL_SetWindowSize(window, placed.width, placed.height);
+  }
+  SDL_SetWindowPosition(window, placed.x, placed.y);
+}
+
+}  // namespace
+
 ContextResult GraphicsContext::createWindow(const WindowDefinition& definition) {
   std::string error;
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Hidden until placed, so it never shows at a size or place it does not keep.
+  Uint32 flags = definition.fitToUsableArea && !definition.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (definition.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (definition.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   auto impl = trySdl(ContextBackend::SdlWindow, nullptr, definition.width, definition.height, flags,
@@ -221,6 +259,10 @@ ContextResult GraphicsContext::createWindow(const WindowDefinition& definition) 
     return {nullptr, error};
   }
   impl->fullscreen = definition.fullscreen;
+  if ((flags & SDL_WINDOW_HIDDEN) != 0) {
+    fitToUsableArea(impl->window);
+    SDL_ShowWindow(impl->window);
+  }
   // Adaptive vsync first, then plain vsync; a driver that refuses both just runs unsynchronised.
   if (definition.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!definition.vsync) SDL_GL_SetSwapInterval(0);
@@ -295,6 +337,22 @@ void GraphicsContext::setFullscreen(bool fullscreen) {
 }
 
 bool GraphicsContext::fullscreen() const { return impl_->fullscreen; }
+
+void GraphicsContext::setIcon(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (impl_->window == nullptr || width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return;
+  }
+  // SDL copies the pixels into the window manager's property; the surface only borrows them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    log::warning(std::string("Window: the icon was refused: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
 
 void GraphicsContext::makeCurrent() {
   if (impl_->sdlContext != nullptr) SDL_GL_MakeCurrent(impl_->window, impl_->sdlContext);

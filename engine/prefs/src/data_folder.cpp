@@ -1,6 +1,7 @@
 #include "engine/prefs/data_folder.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "engine/log/log.hpp"
 
@@ -29,15 +31,32 @@ std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> com
   });
 }
 
+std::optional<std::string> accountHomeFolder() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
 std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> commandLineOverride,
-                                        const EnvironmentLookup& environment) {
+                                        const EnvironmentLookup& environment, const AccountHomeLookup& accountHome) {
   if (commandLineOverride && !commandLineOverride->empty()) return *commandLineOverride;
   if (auto folder = nonEmpty(environment, "TENDRILS_DATA_DIR")) return *folder;
   if (auto xdg = nonEmpty(environment, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
     return std::filesystem::path(*xdg) / "tendrils";
   }
   if (auto home = nonEmpty(environment, "HOME")) return std::filesystem::path(*home) / ".local" / "share" / "tendrils";
-  engine::log::warning("Data folder: neither TENDRILS_DATA_DIR, XDG_DATA_HOME nor HOME is set; using ./tendrils-data");
+  if (auto home = accountHome ? accountHome() : std::nullopt; home && !home->empty()) {
+    return std::filesystem::path(*home) / ".local" / "share" / "tendrils";
+  }
+  engine::log::warning(
+      "Data folder: neither TENDRILS_DATA_DIR, XDG_DATA_HOME nor HOME is set and the account has no home folder; "
+      "using ./tendrils-data");
   return "tendrils-data";
 }
 

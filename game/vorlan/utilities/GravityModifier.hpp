@@ -4,8 +4,9 @@
 // becomes minus the world gravity's y first, so a body of mass 1 floats (the force does not scale with mass: heavier
 // bodies still sink, lighter ones rise).
 //
-// The object needs a ConstantForce and a Rigidbody beside it; a missing one is added, with a warning, as a required
-// companion would be.
+// The object needs a ConstantForce and a Rigidbody beside it. They are required companions and were not tested
+// for; here a missing one is added, with a warning, as a required companion would be, instead of failing on the
+// first frame.
 #include "engine/scene/component.hpp"
 
 // The framework keeps its own namespace names, outside the engine naming rules.

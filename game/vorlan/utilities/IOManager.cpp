@@ -40,7 +40,25 @@ void copyFields(const engine::TypeInfo& type, const void* from, void* to) {
   for (const engine::FieldInfo& field : type.fields) field.copy(from, to, none);
 }
 
+// The type a save or load works with, or false with the refusal logged.
+bool knownType(const std::string& saveName, const engine::TypeInfo* type) {
+  if (type) return true;
+  fail(saveName,
+       "the asset's type is not known (an asset made outside the asset registry and handed in as a "
+       "base class): nothing done");
+  return false;
+}
+
 }  // namespace
+
+void IOManager::Init() {
+  std::error_code ec;
+  if (engine::Application::persistentDataPath().empty() || !fs::is_directory(SaveFolder(), ec)) return;
+  if (const int removed = SaveFolder::sweepTemporaryFiles(SaveFolder())) {
+    engine::log::info("[IOManager] removed " + std::to_string(removed) +
+                      " temporary file(s) of a save that did not finish");
+  }
+}
 
 fs::path IOManager::SaveFolder() { return fs::path(engine::Application::persistentDataPath()) / "Scriptables"; }
 
@@ -74,9 +92,25 @@ bool IOManager::FileOf(const std::string& saveName, fs::path& file) {
   return true;
 }
 
-bool IOManager::SaveAsset(const std::string& saveName, const engine::DataAsset& asset, const engine::TypeInfo& type) {
+bool IOManager::IsSaveFile(const std::string& saveName, const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    fail(saveName, "cannot be looked at: " + ec.message());
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    engine::log::warning(kMissingSaveWarning);
+    return false;
+  }
+  return true;
+}
+
+bool IOManager::SaveAsset(const std::string& saveName, const engine::DataAsset& asset,
+                          const engine::TypeInfo* typePtr) {
   fs::path file;
-  if (!FileOf(saveName, file) || !CheckDirectory(saveName)) return false;
+  if (!knownType(saveName, typePtr) || !FileOf(saveName, file) || !CheckDirectory(saveName)) return false;
+  const engine::TypeInfo& type = *typePtr;
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) {
     fail(saveName, "the sub-folder '" + file.parent_path().string() + "' does not exist");
@@ -102,14 +136,11 @@ bool IOManager::SaveAsset(const std::string& saveName, const engine::DataAsset& 
   return true;
 }
 
-bool IOManager::LoadAsset(const std::string& saveName, engine::DataAsset& asset, const engine::TypeInfo& type) {
+bool IOManager::LoadAsset(const std::string& saveName, engine::DataAsset& asset, const engine::TypeInfo* typePtr) {
   fs::path file;
-  if (!FileOf(saveName, file) || !CheckDirectory(saveName)) return false;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) {
-    engine::log::warning(kMissingSaveWarning);
-    return false;
-  }
+  if (!knownType(saveName, typePtr) || !FileOf(saveName, file) || !CheckDirectory(saveName)) return false;
+  if (!IsSaveFile(saveName, file)) return false;
+  const engine::TypeInfo& type = *typePtr;
   std::string bytes, text, why;
   if (!SaveFolder::readFile(file, bytes, why)) {
     fail(saveName, "not loaded (" + why + ")");
@@ -142,12 +173,8 @@ bool IOManager::LoadAsset(const std::string& saveName, engine::DataAsset& asset,
 
 bool IOManager::Delete(const std::string& saveName) {
   fs::path file;
-  if (!FileOf(saveName, file)) return false;
+  if (!FileOf(saveName, file) || !IsSaveFile(saveName, file)) return false;
   std::error_code ec;
-  if (!fs::exists(file, ec)) {
-    engine::log::warning(kMissingSaveWarning);
-    return false;
-  }
   if (!fs::remove(file, ec) || ec) {
     fail(saveName, "not deleted: " + (ec ? ec.message() : std::string("it vanished")));
     return false;

@@ -15,7 +15,11 @@
 // - Load reads into a copy of the asset and applies it only when the whole file is sound, so a damaged or foreign
 //   file (or a JSON value of the wrong type) leaves the asset exactly as it was. Members the asset does not
 //   declare are ignored; fields the file does not name keep their values;
-// - a missing file on Load or Delete logs the warning "Le nom de sauvegarde n'existe pas".
+// - Load and Delete act on regular files only: a missing file, or a name that is a folder or anything else that
+//   is not a file, logs the warning "Le nom de sauvegarde n'existe pas" and changes nothing (a folder stays);
+// - an asset whose type cannot be told (handed in through a base reference, made outside the asset registry) is
+//   refused with an error.
+// On creation the manager removes the temporary files a save killed half way left in the save folder.
 // A MonoSingleton with hook order -30; main thread only.
 #include <filesystem>
 #include <string>
@@ -49,15 +53,17 @@ class IOManager : public VorlanLibrary::Core::MonoSingleton<IOManager> {
   static constexpr const char* kMissingSaveWarning = "Le nom de sauvegarde n'existe pas";
 
  private:
-  // The reflected type of the asset: T's own when the asset is exactly a T, else what its creator recorded.
+  // The reflected type of the asset: T's own when the asset is exactly a T, else what its creator recorded, else
+  // none (the operation is refused).
   template <class T>
-  static const engine::TypeInfo& typeFor(const T& scriptable) {
-    if (typeid(scriptable) == typeid(T)) return engine::typeOf<T>();
-    return scriptable.typeInfo();
+  static const engine::TypeInfo* typeFor(const T& scriptable) {
+    if (typeid(scriptable) == typeid(T)) return &engine::typeOf<T>();
+    return scriptable.hasTypeInfo() ? &scriptable.typeInfo() : nullptr;
   }
 
-  bool SaveAsset(const std::string& saveName, const engine::DataAsset& asset, const engine::TypeInfo& type);
-  bool LoadAsset(const std::string& saveName, engine::DataAsset& asset, const engine::TypeInfo& type);
+  void Init() override;
+  bool SaveAsset(const std::string& saveName, const engine::DataAsset& asset, const engine::TypeInfo* type);
+  bool LoadAsset(const std::string& saveName, engine::DataAsset& asset, const engine::TypeInfo* type);
 
   // True when the save folder exists (the name is not used).
   bool IsSaveDirectory(const std::string& saveName) const;
@@ -65,4 +71,7 @@ class IOManager : public VorlanLibrary::Core::MonoSingleton<IOManager> {
   bool CheckDirectory(const std::string& saveName) const;
   // The file of a save name, or false with the refusal logged.
   static bool FileOf(const std::string& saveName, std::filesystem::path& file);
+  // True when `file` is a regular file; otherwise false, with the missing-save warning (nothing there, a folder,
+  // anything else) or an error (the file system could not tell) logged.
+  static bool IsSaveFile(const std::string& saveName, const std::filesystem::path& file);
 };

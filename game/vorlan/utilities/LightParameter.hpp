@@ -10,8 +10,10 @@
 //
 // Start checks, before the first frame, per channel whose flag is set: with selectedIsFirst the light's own value is
 // put in front of the list (an empty list is an error); without it the list needs two entries. A failed check logs
-// "Lampe (NAME) : ..." and switches that channel off for good; the other channels run normally. Without a Light on
-// the object every channel is switched off, with an error.
+// "Lampe (NAME) : ..." and switches that channel off for good; the other channels run normally. The Light is a
+// required companion that was not tested for; here, without a Light on the object, the error "Lampe (NAME) : no
+// Light on the object; nothing is cycled" is logged and every channel is switched off, instead of failing on the
+// first frame.
 #include <string>
 #include <vector>
 

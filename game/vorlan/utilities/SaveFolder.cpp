@@ -112,7 +112,8 @@ bool resolve(const fs::path& folder, std::string_view saveName, fs::path& file, 
 }
 
 bool replaceFile(const fs::path& target, std::string_view bytes, std::string& error) {
-  std::string pattern = target.string() + ".tmp-XXXXXX";
+  const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string pattern = (parent / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
@@ -141,13 +142,31 @@ bool replaceFile(const fs::path& target, std::string_view bytes, std::string& er
   if (::close(fd) != 0) return fail("cannot close", errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot rename into place", errno);
   // Make the rename itself durable; a failure here leaves a complete file, so it is not an error.
-  const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
   return true;
+}
+
+bool isTemporaryName(std::string_view fileName) {
+  return fileName.size() == kTemporaryPrefix.size() + 6 &&
+         fileName.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+}
+
+int sweepTemporaryFiles(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return 0;
+  int removed = 0;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+    if (!isTemporaryName(it->path().filename().string())) continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
 }
 
 bool readFile(const fs::path& file, std::string& bytes, std::string& error) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/content.hpp"
 #include "engine/data/data_asset.hpp"
+#include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 
 using namespace engine;
@@ -77,5 +81,33 @@ TEST_F(DataAssetJson, ErrorsOfTheJsonLibraryAndOutOfRangeNumbersAreReportedNotTh
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
   EXPECT_FLOAT_EQ(asset.speed, 3.0f);
+  Assets::unloadAll();
+}
+
+TEST(Assets, AResourceFileCutShortIsReportedAsBrokenJsonNotAsAForeignFile) {
+  // An animator controller file cut off part way through its states, as an interrupted copy leaves it.
+  const auto folder = std::filesystem::path(testing::TempDir()) / "truncated_resources";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "resources" / "animation");
+  const std::string whole = R"({"type": "AnimatorController", "name": "HumanController", "fields": {"layers": [)"
+                            R"({"name": "Base", "states": [{"name": "Idle"}, {"name": "Walk"}]}]}})";
+  std::ofstream(folder / "resources" / "animation" / "HumanController.json")
+      << whole.substr(0, whole.find(R"({"name": "Walk")"));
+  std::ofstream(folder / "resources" / "Other.json") << R"(["a list, not an asset"])";
+  setContentDirectory(folder);
+  {
+    log::LogCapture logs;
+    Assets::loadAllFromResources<Tuning>();
+    EXPECT_EQ(logs.countAt(log::Level::Error), 2);
+    EXPECT_TRUE(logs.contains("HumanController.json: not valid JSON")) << "say what is wrong";
+    EXPECT_TRUE(logs.contains("unexpected end of input"));
+    EXPECT_FALSE(logs.contains("HumanController.json: not a data asset file"));
+    EXPECT_TRUE(logs.contains("Other.json: not a data asset file")) << "a file of another kind still is";
+  }
+  std::string error;
+  EXPECT_EQ(Assets::findByName("HumanController", error), nullptr);
+  EXPECT_NE(error.find("no data asset named 'HumanController'"), std::string::npos) << error;
+  EXPECT_NE(error.find("HumanController.json: not valid JSON"), std::string::npos) << error;
+  setContentDirectory({});
   Assets::unloadAll();
 }

@@ -221,6 +221,19 @@ TEST_F(SceneFile, RefusesNestingNumbersAndLayersBeyondWhatTheirFieldsCanHold) {
   EXPECT_TRUE(loadIntoNewScene(world, field(R"({"legs": -2147483648, "speed": 3.4e38})"), error)) << error;
 }
 
+TEST_F(Template, ATemplatePathThatIsAFolderIsReportedAsAFolder) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "template_folder";
+  std::filesystem::create_directories(folder / "templates" / "crate.json");
+  setContentDirectory(folder);
+  World world;
+  std::string error;
+  EXPECT_EQ(findTemplate(world, "crate", error), nullptr);
+  EXPECT_NE(error.find("crate.json: is a folder, not a file"), std::string::npos) << error;
+  EXPECT_EQ(error.find("not valid JSON"), std::string::npos) << error;
+  setContentDirectory({});
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST_F(Template, ACycleOfTemplatesIsRefusedNamingTheChain) {
   const auto folder = std::filesystem::path(testing::TempDir()) / "template_cycle";
   std::filesystem::create_directories(folder / "templates");

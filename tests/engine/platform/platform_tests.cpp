@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +52,70 @@ TEST(PngWriter, RefusesPixelsThatDoNotMatchTheSize) {
   EXPECT_TRUE(capture.contains("expected 4x4 RGBA pixels"));
   EXPECT_FALSE(writePng("/nonexistent-folder/x.png", 1, 1, std::vector<std::uint8_t>(4, 0)));
   EXPECT_TRUE(capture.contains("cannot write"));
+}
+
+// The first window fits the usable area (a 1366x768 laptop with a 28 px panel cut the 540x960 window's title bar
+// and the upgrade cards off), keeping its portrait shape, never growing.
+TEST(WindowPlacement, AWindowTooBigForTheScreenShrinksWithItsShapeAndIsCentred) {
+  struct Case {
+    const char* name;
+    int width, height;
+    WindowPlacement usable;
+    WindowPlacement expected;
+  };
+  const Case cases[] = {
+      {"a laptop under a bottom panel", 540, 960, {0, 0, 1366, 740}, {488, 40, 389, 692}},
+      {"a panel on top moves the window down", 540, 960, {0, 32, 1366, 736}, {489, 72, 387, 688}},
+      {"it fits: the size stays and it is centred", 540, 960, {0, 0, 1920, 1050}, {690, 61, 540, 960}},
+      {"a second display to the right", 540, 960, {1920, 0, 1280, 1024}, {2290, 48, 540, 960}},
+      {"too wide for a narrow screen", 2000, 500, {0, 0, 1000, 800}, {8, 293, 984, 246}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowPlacement placed = fitWindow(c.width, c.height, c.usable);
+    EXPECT_EQ(placed.x, c.expected.x);
+    EXPECT_EQ(placed.y, c.expected.y);
+    EXPECT_EQ(placed.width, c.expected.width);
+    EXPECT_EQ(placed.height, c.expected.height);
+    EXPECT_NEAR(static_cast<double>(placed.width) / placed.height, static_cast<double>(c.width) / c.height, 0.01);
+    EXPECT_LE(placed.y + placed.height, c.usable.y + c.usable.height);
+  }
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 512> chunk{};
+    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) out += chunk.data();
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// On a real X server (the test runs under Xvfb): the window is fitted to the screen and carries its icon.
+TEST(Window, OpensInsideTheScreenWithItsIcon) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+  WindowDefinition definition;
+  definition.width = 600;
+  definition.height = 3000;  // taller than any test screen
+  definition.title = "tendrils-window-test-" + std::to_string(::getpid());
+  ContextResult result = GraphicsContext::createWindow(definition);
+  if (!result) GTEST_SKIP() << result.error;
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  EXPECT_LE(result.context->drawableHeight(), usable.h);
+  EXPECT_NEAR(static_cast<double>(result.context->drawableWidth()) / result.context->drawableHeight(), 0.2, 0.01);
+
+  std::vector<std::uint8_t> rgba(16 * 16 * 4, 200);
+  result.context->setIcon(16, 16, rgba);
+  result.context->swap();
+  SDL_PumpEvents();
+  const std::string info = run("xwininfo -name '" + definition.title + "' 2>/dev/null");
+  const auto at = info.find("Window id: ");
+  if (at == std::string::npos) GTEST_SKIP() << "xwininfo cannot find the window";
+  const std::string id = info.substr(at + 11, info.find(' ', at + 11) - at - 11);
+  const std::string icon = run("xprop -id " + id + " _NET_WM_ICON 2>&1");
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << icon.substr(0, 200);
 }
 
 TEST(GraphicsContext, OffscreenWithABadSizeReportsAnError) {

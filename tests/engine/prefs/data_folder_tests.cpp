@@ -54,9 +54,26 @@ TEST(DataFolder, ResolvesInOrderOfPrecedence) {
   }
 }
 
+// A service or `env -i` start has no HOME; the account's home folder is still the user's.
+TEST(DataFolder, WithoutHomeTheAccountsHomeFolderIsUsed) {
+  engine::log::LogCapture log;
+  const auto folder = resolveDataFolder(
+      std::nullopt, [](std::string_view) { return std::nullopt; },
+      []() -> std::optional<std::string> { return "/home/bob"; });
+  EXPECT_EQ(folder, "/home/bob/.local/share/tendrils");
+  EXPECT_EQ(log.countAt(engine::log::Level::Warning), 0);
+  // The process's own account, as the password database has it.
+  const std::optional<std::string> own = accountHomeFolder();
+  if (own) {
+    EXPECT_EQ(resolveDataFolder(std::nullopt, [](std::string_view) { return std::nullopt; }),
+              std::filesystem::path(*own) / ".local/share/tendrils");
+  }
+}
+
 TEST(DataFolder, WithNoHomeAtAllFallsBackToTheWorkingFolderWithAWarning) {
   engine::log::LogCapture log;
-  const auto folder = resolveDataFolder(std::nullopt, [](std::string_view) { return std::nullopt; });
+  const auto folder = resolveDataFolder(
+      std::nullopt, [](std::string_view) { return std::nullopt; }, []() { return std::optional<std::string>(); });
   EXPECT_EQ(folder, "tendrils-data");
   EXPECT_EQ(log.countAt(engine::log::Level::Warning), 1);
 }

@@ -71,6 +71,19 @@ TEST_F(LocalBackends, EventReportingWritesItsBufferOnlyWhenAskedToSendIt) {
   EXPECT_EQ(lines("event_reporting.jsonl").size(), 2u);
 }
 
+// Years of play must not fill the data folder: a full file moves aside once and the newest lines stay.
+TEST_F(LocalBackends, AFileRotatesAtItsLimitSoTheFolderStaysBounded) {
+  VorlanLibrary::Core::JsonLineFile file("test.jsonl");
+  const std::string padding(1000, 'x');
+  const int calls = static_cast<int>(3 * VorlanLibrary::Core::JsonLineFile::kRotateBytes / padding.size());
+  for (int i = 0; i < calls; ++i) file.append({{"call", i}, {"padding", padding}});
+  const auto size = [&](const std::string& name) { return fs::file_size(folder / "analytics" / name); };
+  EXPECT_LT(size("test.jsonl"), VorlanLibrary::Core::JsonLineFile::kRotateBytes + 2 * padding.size());
+  EXPECT_LT(size("test.jsonl.1"), VorlanLibrary::Core::JsonLineFile::kRotateBytes + 2 * padding.size());
+  EXPECT_FALSE(fs::exists(folder / "analytics" / "test.jsonl.2"));
+  EXPECT_EQ(lines("test.jsonl").back()["call"], calls - 1);
+}
+
 TEST_F(LocalBackends, ALevelWritesOneLinePerGameAnalyticsCall) {
   VorlanAnalytics::OnLevelStart();
   VorlanAnalytics::OnLevelComplete(true);

@@ -216,6 +216,19 @@ TEST_F(Analytics, ResumingFromAPauseReconnectsAttribution) {
   EXPECT_EQ(journal->calls, (Calls{"attribution.instance ****2345", "attribution.connect"}));
 }
 
+// The player cannot act on a missing key: it is an information line, said once however often the game resumes.
+TEST_F(Analytics, AMissingKeyIsSaidOnceAsInformationAcrossResumes) {
+  unsetenv("TENDRILS_ATTRIBUTION_API_KEY");
+  spawnFacade({.loadScene = true, .attribution = true});
+  runFrames(1);
+  for (int i = 0; i < 3; ++i) {
+    engine::Application::pauseNotice().raise(true);
+    engine::Application::pauseNotice().raise(false);
+  }
+  EXPECT_EQ(logs.countContaining("No attribution API key is configured"), 1);
+  EXPECT_EQ(logs.countAt(engine::log::Level::Warning), 0);
+}
+
 TEST_F(Analytics, CustomEventsWithZeroUseTheirOwnNameAndOtherwiseTheCustomEventWithTheValueAdded) {
   VorlanAnalytics::CustomEvent("boost", {{"where", "shop"}}, 0.0f);
   VorlanAnalytics::CustomEvent("boost", {{"where", "shop"}}, 3.5f);

@@ -205,6 +205,14 @@ TEST_F(ControllersTest, FollowerWithoutATargetWarnsEveryFrameAndWithoutALookTarg
   EXPECT_TRUE(log.contains("Missing look-at target ref !"));
 }
 
+TEST_F(ControllersTest, FollowerWarnsAboutAMissingLookTargetOnceNotEveryFrame) {
+  TransformFollower& follower = object("Follower").addComponent<TransformFollower>();
+  follower.target = &object("Car", Vec3(0.0f, 0.0f, 10.0f)).transform();
+  frames(5);
+  EXPECT_EQ(log.countContaining("Missing look-at target ref !"), 1);
+  EXPECT_TRUE(log.contains("Follower"));
+}
+
 // --- RunnerMovement ----------------------------------------------------------------------------------------------
 
 TEST_F(ControllersTest, RunnerGoesBackwardOnlyWhenAllowedOrWhenItTurnsToItsInput) {
@@ -439,6 +447,20 @@ TEST_F(WayPointTest, StandingOnItsWayPointItKeepsItsRotation) {
   EXPECT_EQ(f.transform().position(), Vec3(0.0f));
   EXPECT_EQ(f.transform().rotation(), before);
   EXPECT_FALSE(log.contains("Look rotation")) << "no zero-direction look";
+}
+
+TEST_F(WayPointTest, AWayPointNumberOutOfRangeAimsAtTheFirstWithOneWarning) {
+  path({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}});
+  MoveOnPathScript& f = follower(1.0f);
+  f.CurrentWayPointID = 7;
+  frames(1);
+  EXPECT_EQ(f.transform().position(), Vec3(0.0f)) << "it starts on way point 0";
+  f.CurrentWayPointID = -2;
+  frames(3);
+  EXPECT_EQ(f.CurrentWayPointID, 1) << "on way point 0, it aims at the next";
+  EXPECT_EQ(log.countContaining("way point 7 is out of range (the path has 3): aiming at way point 0"), 1);
+  EXPECT_EQ(log.countContaining("is out of range"), 1) << "once, not at every reset";
+  EXPECT_EQ(log.countAt(engine::log::Level::Error), 0);
 }
 
 TEST_F(WayPointTest, AMissingPathOrAnEmptyListIsAnErrorOnceAndNothingMoves) {

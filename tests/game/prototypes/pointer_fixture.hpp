@@ -25,23 +25,23 @@ class PointerTest : public WidgetTest {
     pending.clear();
     world.tick(dt);
   }
-  // Screen pixels.
-  void pressAt(Vec2 p) {
-    pending.push_back([this, p] {
-      input.onPointerDown(0, p);
-      events->processPointer({0, p, PointerPhase::Down});
+  // Screen pixels; pointer 0 is the mouse, fingers are 1 and up.
+  void pressAt(Vec2 p, int id = 0) {
+    pending.push_back([this, p, id] {
+      input.onPointerDown(id, p);
+      events->processPointer({id, p, PointerPhase::Down});
     });
   }
-  void moveTo(Vec2 p) {
-    pending.push_back([this, p] {
-      input.onPointerMove(0, p);
-      events->processPointer({0, p, PointerPhase::Move});
+  void moveTo(Vec2 p, int id = 0) {
+    pending.push_back([this, p, id] {
+      input.onPointerMove(id, p);
+      events->processPointer({id, p, PointerPhase::Move});
     });
   }
-  void releaseAt(Vec2 p) {
-    pending.push_back([this, p] {
-      input.onPointerUp(0, p);
-      events->processPointer({0, p, PointerPhase::Up});
+  void releaseAt(Vec2 p, int id = 0) {
+    pending.push_back([this, p, id] {
+      input.onPointerUp(id, p);
+      events->processPointer({id, p, PointerPhase::Up});
     });
   }
   void key(Key k, bool down) {

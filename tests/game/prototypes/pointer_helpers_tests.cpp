@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/components/colliders.hpp"
 #include "engine/physics/components/physics_service.hpp"
@@ -73,6 +75,60 @@ TEST_F(DragAndDropTest, AForcedDragWithAZeroOffsetSnapsTheCardToThePointer) {
   drag->OnForcePointerUp();
   EXPECT_FALSE(drag->m_bIsDraging);
   EXPECT_EQ(calls, "down up ");
+}
+
+TEST_F(DragAndDropTest, ADragFollowsTheFingerThatBeganItWhateverTheOtherFingersDo) {
+  constexpr int kThumb = 1, kFinger = 2, kThird = 3;
+  pressAt(Vec2(100.0f, 100.0f), kThumb);  // the primary pointer, held away from the card
+  frame();
+  const Vec2 grab(600.0f, 900.0f);
+  pressAt(grab, kFinger);
+  frame();
+  ASSERT_TRUE(drag->m_bIsDraging);
+  const Vec2 offset(60.0f, -60.0f);
+  EXPECT_EQ(drag->m_v2Offset, offset);
+  EXPECT_EQ(card(), Vec2(540.0f, 960.0f)) << "grabbing does not move the card";
+
+  struct Step {
+    const char* what;
+    std::function<void()> events;
+    Vec2 finger;  // where the dragging finger is after the step
+  };
+  Vec2 at = grab;
+  const Step steps[] = {
+      {"the finger moves", [&] { moveTo(Vec2(650.0f, 1000.0f), kFinger); }, {650.0f, 1000.0f}},
+      {"the thumb moves too", [&] { moveTo(Vec2(900.0f, 300.0f), kThumb); }, {650.0f, 1000.0f}},
+      {"a third finger lands on the card", [&] { pressAt(Vec2(560.0f, 1000.0f), kThird); }, {650.0f, 1000.0f}},
+      {"the finger moves again", [&] { moveTo(Vec2(300.0f, 1400.0f), kFinger); }, {300.0f, 1400.0f}},
+      {"the third finger lifts", [&] { releaseAt(Vec2(560.0f, 1000.0f), kThird); }, {300.0f, 1400.0f}},
+      {"the thumb lifts", [&] { releaseAt(Vec2(900.0f, 300.0f), kThumb); }, {300.0f, 1400.0f}},
+  };
+  for (const Step& step : steps) {
+    step.events();
+    frame();
+    at = step.finger;
+    EXPECT_TRUE(drag->m_bIsDraging) << step.what;
+    EXPECT_EQ(drag->m_v2Offset, offset) << step.what;
+    EXPECT_EQ(card(), at - offset) << step.what;
+  }
+  EXPECT_EQ(calls, "down ");
+  releaseAt(at, kFinger);
+  frame();
+  EXPECT_FALSE(drag->m_bIsDraging);
+  EXPECT_EQ(calls, "down up ");
+}
+
+TEST_F(DragAndDropTest, WhenTheDraggingFingerVanishesTheCardStaysInsteadOfJumpingToAnotherPointer) {
+  pressAt(Vec2(600.0f, 900.0f), 2);
+  frame();
+  moveTo(Vec2(650.0f, 1000.0f), 2);
+  frame();
+  const Vec2 left = card();
+  input.releaseAll();            // the system took every touch away; the element never heard the finger lift
+  moveTo(Vec2(100.0f, 100.0f));  // a mouse hovering elsewhere
+  frame();
+  frame();
+  EXPECT_EQ(card(), left);
 }
 
 TEST_F(DragAndDropTest, AMissingTargetIsLoggedOnceAndNothingMoves) {
@@ -255,17 +311,39 @@ TEST_F(CursorTest, TheCursorFollowsTiltsWhilePressedAndChangesColourWithSpace) {
 }
 
 TEST_F(CursorTest, TooFewColoursAreWarnedAboutOnceAndTheCursorStillMoves) {
-  CursorMove& cursor = makeCursor({Color::green()});
-  cursor.sceneObject().getComponent<Image>()->setColor(Color::blue());
-  for (int i = 0; i < 3; ++i) {
-    moveTo(Vec2(100.0f * static_cast<float>(i), 500.0f));
-    key(Key::Space, i == 1);
-    frame();
+  struct Case {
+    std::vector<Color> colours;
+    const char* warning;
+    Color whileSpaceHeld, afterwards;  // the image's colour
+  };
+  const Case cases[] = {
+      {{Color::green()},
+       "CursorMove 'Cursor': needs two colours in c (has 1); entry 0 serves for both",
+       Color::green(),
+       Color::green()},
+      {{},
+       "CursorMove 'Cursor': needs two colours in c (has 0); the cursor keeps its colour",
+       Color::blue(),
+       Color::blue()},
+  };
+  for (const Case& c : cases) {
+    CursorMove& cursor = makeCursor(c.colours);
+    cursor.sceneObject().getComponent<Image>()->setColor(Color::blue());
+    logs.clear();
+    for (int i = 0; i < 3; ++i) {
+      moveTo(Vec2(100.0f * static_cast<float>(i), 500.0f));
+      key(Key::Space, i == 1);
+      frame();
+      if (i == 1) {
+        EXPECT_EQ(colour(cursor), c.whileSpaceHeld) << c.warning;
+      }
+    }
+    EXPECT_EQ(logs.countAt(log::Level::Warning), 1) << c.warning;
+    EXPECT_TRUE(logs.contains(c.warning)) << c.warning;
+    EXPECT_EQ(colour(cursor), c.afterwards) << c.warning;
+    EXPECT_EQ(Vec2(cursor.transform().position()), Vec2(210.0f, 480.0f)) << c.warning;
+    world.destroyNow(&cursor.sceneObject());
   }
-  EXPECT_EQ(logs.countAt(log::Level::Warning), 1);
-  EXPECT_TRUE(logs.contains("CursorMove 'Cursor': needs two colours in c (has 1)"));
-  EXPECT_EQ(colour(cursor), Color::blue()) << "the colouring is skipped";
-  EXPECT_EQ(Vec2(cursor.transform().position()), Vec2(210.0f, 480.0f));
 }
 
 TEST_F(PointerTest, ATapOnTheChestOpensIt) {

@@ -2,6 +2,7 @@
 // folder, never leaving a torn file, and never half-filling an asset from a damaged one.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "engine/scene/reflect.hpp"
 #include "game/vorlan/utilities/IOManager.hpp"
 #include "game/vorlan/utilities/SaveFileFormat.hpp"
+#include "game/vorlan/utilities/SaveFolder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -327,6 +329,97 @@ TEST_F(SaveFiles, AMissingFileIsAWarningOnLoadAndDelete) {
   EXPECT_FALSE(fs::exists(folder() / "there"));
 }
 
+TEST_F(SaveFiles, ANameThatIsNotAFileIsMissingForLoadAndDeleteAndStaysAsItIs) {
+  fs::create_directories(folder() / "empty");
+  fs::create_directories(folder() / "full");
+  writeBytes(folder() / "full" / "inside", "x");
+  fs::create_directory_symlink(folder() / "full", folder() / "link-to-folder");
+  ASSERT_EQ(::mkfifo((folder() / "pipe").c_str(), 0600), 0);
+  TestSettings& target = asset("target");
+  target.volume = 11;
+  const std::string before = fieldsOf(target);
+  for (const char* name : {"empty", "full", "link-to-folder", "pipe"}) {
+    logs.clear();
+    EXPECT_FALSE(io->Delete(name)) << name;
+    EXPECT_FALSE(io->Load(name, target)) << name;
+    EXPECT_EQ(logs.count(IOManager::kMissingSaveWarning), 2) << name;
+    EXPECT_EQ(logs.countAt(engine::log::Level::Error), 0) << name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder() / name))) << name << " must stay";
+    EXPECT_EQ(fieldsOf(target), before) << name;
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder() / "full" / "inside"));
+}
+
+TEST_F(SaveFiles, EveryNameTheFileSystemTakesCanBeSavedAndTheRestFailsCleanly) {
+  TestSettings& saved = asset("saved");
+  saved.volume = 42;
+  fs::create_directories(folder());
+  const long longest = ::pathconf(folder().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  for (const long length : {longest - 10, longest - 1, longest}) {
+    const std::string name(static_cast<std::size_t>(length), 'n');
+    EXPECT_TRUE(io->Save(name, saved)) << length << " bytes";
+    TestSettings& loaded = asset("loaded" + std::to_string(length));
+    EXPECT_TRUE(io->Load(name, loaded)) << length << " bytes";
+    EXPECT_EQ(loaded.volume, 42) << length << " bytes";
+    EXPECT_TRUE(io->Delete(name)) << length << " bytes";
+  }
+  logs.clear();
+  EXPECT_FALSE(io->Save(std::string(static_cast<std::size_t>(longest) + 1, 'n'), saved));
+  EXPECT_EQ(logs.countAt(engine::log::Level::Error), 1);
+  EXPECT_TRUE(filesIn(folder()).empty()) << "no file, temporary or not, is left behind";
+}
+
+TEST_F(SaveFiles, TemporaryFilesOfAKilledSaveAreSweptAtStartAndNothingElse) {
+  fs::create_directories(folder() / "slot1");
+  TestSettings& saved = asset("saved");
+  ASSERT_TRUE(io->Save("kept", saved));
+  ASSERT_TRUE(io->Save("slot1/kept", saved));
+  // What a save killed between creating its temporary file and renaming it leaves behind.
+  const std::string stale = std::string(SaveFolder::kTemporaryPrefix) + "Ab12Cd";
+  writeBytes(folder() / stale, "half a save");
+  writeBytes(folder() / "slot1" / stale, "half a save");
+  // Files that only look alike stay.
+  const std::vector<std::string> lookAlikes = {".tmp-Ab12Cd", stale + "x", "kept.tmp-Ab12Cd"};
+  for (const std::string& name : lookAlikes) writeBytes(folder() / name, "mine");
+  fs::create_directories(root / "outside");
+  writeBytes(root / "outside" / stale, "not in the save folder");
+  fs::create_directory_symlink(root / "outside", folder() / "link");
+
+  logs.clear();
+  world.createObject("IO again").addComponent<IOManager>();
+  EXPECT_FALSE(fs::exists(folder() / stale));
+  EXPECT_FALSE(fs::exists(folder() / "slot1" / stale));
+  EXPECT_TRUE(logs.contains("removed 2 temporary file(s)"));
+  for (const std::string& name : lookAlikes) EXPECT_TRUE(fs::exists(folder() / name)) << name;
+  EXPECT_TRUE(fs::exists(root / "outside" / stale)) << "links out of the folder are not followed";
+  EXPECT_TRUE(fs::is_regular_file(folder() / "kept"));
+  EXPECT_TRUE(fs::is_regular_file(folder() / "slot1" / "kept"));
+}
+
+TEST_F(SaveFiles, AnAssetWhoseTypeCannotBeToldIsRefused) {
+  // Made outside the asset registry and handed in through its base class: nobody recorded its type.
+  TestSettings local;
+  local.volume = 9;
+  engine::DataAsset& base = local;
+  EXPECT_FALSE(io->Save("anonymous", base));
+  EXPECT_FALSE(fs::exists(folder() / "anonymous"));
+  TestSettings& saved = asset("saved");
+  ASSERT_TRUE(io->Save("known", saved));
+  EXPECT_FALSE(io->Load("known", base));
+  EXPECT_EQ(local.volume, 9);
+  EXPECT_EQ(logs.countContaining("the asset's type is not known"), 2);
+
+  // Through its base class but made by the registry, the recorded type serves.
+  TestSettings& registered = asset("registered");
+  registered.volume = 4;
+  engine::DataAsset& registeredBase = registered;
+  EXPECT_TRUE(io->Save("registered", registeredBase));
+  TestSettings& loaded = asset("loaded");
+  EXPECT_TRUE(io->Load("registered", loaded));
+  EXPECT_EQ(loaded.volume, 4);
+}
+
 TEST_F(SaveFiles, FileSystemErrorsAreLoggedAndReportedAsFailures) {
   TestSettings& target = asset("target");
   writeBytes(folder(), "a file where the folder should be");
@@ -336,9 +429,6 @@ TEST_F(SaveFiles, FileSystemErrorsAreLoggedAndReportedAsFailures) {
   EXPECT_TRUE(logs.contains("cannot be created"));
 
   fs::remove(folder());
-  fs::create_directories(folder() / "folder");
-  EXPECT_FALSE(io->Load("folder", target));  // a folder is not a save file
-  EXPECT_TRUE(logs.contains("not a regular file"));
 
   if (::geteuid() == 0) return;  // the owner of everything ignores permissions
   ASSERT_TRUE(io->Save("locked", target));

@@ -8,7 +8,7 @@ namespace engine::quaternion {
 Quat fromEuler(float x, float y, float z);
 Quat fromEuler(const Vec3& degrees);
 // Reads angles back folded into about [-0.0057, 359.9943] per axis; x lies in [0, 90] or [270, 360).
-Vec3 toEuler(const Quat& q);
+Vec3 toEuler(const Quat& input);
 Quat angleAxis(float degrees, const Vec3& axis);
 
 // Local +Z along forward, local +Y as close to up as possible. Inputs need not be unit length.

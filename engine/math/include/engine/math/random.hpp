@@ -21,7 +21,7 @@ class Xorshift128 {
 namespace random {
 
 // Resets the shared generator.
-void seed(std::uint32_t seed);
+void seed(std::uint32_t value);
 // Seeds from OS entropy; done once at process start.
 void seedFromEntropy();
 Xorshift128& shared();

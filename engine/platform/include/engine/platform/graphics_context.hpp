@@ -5,6 +5,7 @@
 //
 // Rendering always targets framebuffer(): 0 for a window, an owned colour+depth framebuffer object
 // of the requested size for offscreen contexts. Sizes are drawable pixels.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,21 @@ struct WindowDefinition {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
+  // A window larger than the display's usable area (without panels and docks) is made smaller, with the same
+  // shape, so that its title bar and edges stay on the screen.
+  bool fitToUsableArea = true;
 };
+
+// Where a width x height window goes inside a usable area: scaled down (never up) with its aspect kept until it
+// fits, leaving `frame` pixels for the window manager's decoration at the top and a little at the sides, and
+// centred in what is left. Pure, for tests and for hosts that place windows themselves.
+struct WindowPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+WindowPlacement fitWindow(int width, int height, const WindowPlacement& usable, int frame = 40);
 
 enum class ContextBackend { SdlWindow, SdlHiddenWindow, SdlOffscreenDriver, EglSurfaceless };
 const char* backendName(ContextBackend backend);
@@ -58,6 +73,9 @@ class GraphicsContext {
 
   // Presents the back buffer (windows); a no-op for offscreen contexts.
   void swap();
+  // The window's icon (what the window manager shows, _NET_WM_ICON on X11), from RGBA rows top to bottom. No-op
+  // offscreen.
+  void setIcon(int width, int height, const std::vector<std::uint8_t>& rgba);
   // Desktop fullscreen (the screen's resolution); a Resized event follows. No-op offscreen.
   void setFullscreen(bool fullscreen);
   bool fullscreen() const;

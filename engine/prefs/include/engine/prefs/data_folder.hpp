@@ -7,7 +7,9 @@
 //   3. $XDG_DATA_HOME/tendrils, when XDG_DATA_HOME is set and absolute (a relative one is ignored, as the
 //      freedesktop base directory rules ask);
 //   4. $HOME/.local/share/tendrils, when HOME is set and not empty;
-//   5. ./tendrils-data, relative to the working folder, with a warning: there is no home to write to.
+//   5. <home>/.local/share/tendrils with the home folder of the user's account (the password database), as a
+//      service or a `env -i` start has no HOME;
+//   6. ./tendrils-data, relative to the working folder, with a warning: there is no home to write to.
 // Nothing is created here; PreferenceStore::open creates the folder when it first needs it.
 #include <filesystem>
 #include <functional>
@@ -23,9 +25,14 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 
 // Resolves against the process environment.
 std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> commandLineOverride);
-// Resolves against `environment`, so callers (and tests) can supply their own variables.
+// The home folder of the process's user from the password database; nullopt when it has none.
+using AccountHomeLookup = std::function<std::optional<std::string>()>;
+std::optional<std::string> accountHomeFolder();
+
+// Resolves against `environment` and `accountHome`, so callers (and tests) can supply their own.
 std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> commandLineOverride,
-                                        const EnvironmentLookup& environment);
+                                        const EnvironmentLookup& environment,
+                                        const AccountHomeLookup& accountHome = accountHomeFolder);
 
 inline constexpr std::string_view kPreferencesFileName = "preferences.sqlite3";
 

@@ -43,6 +43,8 @@ class Object {
   bool alive() const { return liveness_->alive; }
   // The reflected type (name, hook order, fields). Set by whoever creates the object.
   const TypeInfo& typeInfo() const { return *typeInfo_; }
+  // False for an object made outside the runtime's factories (a local, a plain `new`): nobody recorded its type.
+  bool hasTypeInfo() const { return typeInfo_ != nullptr; }
 
   const std::shared_ptr<detail::Liveness>& liveness() const { return liveness_; }
 

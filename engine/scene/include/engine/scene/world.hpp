@@ -308,7 +308,7 @@ class World {
   SceneObject& cloneHierarchy(const SceneObject& original, CloneMap& map);
 
   // Activation.
-  void refreshActiveInHierarchy(SceneObject& root, bool parentActive, std::vector<SceneObject*>& turnedOn,
+  void refreshActiveInHierarchy(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
                                 std::vector<SceneObject*>& turnedOff);
   void runActivation(const std::vector<SceneObject*>& turnedOn);
   void runDeactivation(const std::vector<SceneObject*>& turnedOff);
@@ -335,7 +335,7 @@ class World {
     double dueTime;
   };
   void flushDestroys();
-  void destroyObjectTree(SceneObject& object);
+  void destroyObjectTree(SceneObject& root);
   void detachFromParent(SceneObject& root);
   void compactObjects();
   void destroyComponent(Component& component, bool detach);

@@ -1,7 +1,9 @@
 #pragma once
 // Text: a label. It emits a text run for the renderer, which lays the glyphs out inside the label's rectangle; this
 // module does not measure or render fonts. Sizes are in canvas units and scale with the canvas. Best fit is off:
-// the text keeps its font size whatever the rectangle.
+// the text keeps its font size whatever the rectangle. The text is shown in the player's language: an English text
+// is looked up in the active catalogue when drawn (catalogue.hpp); a text already translated or built from a
+// translated format is set with setLiteralText and shown as given.
 #include <string>
 
 #include "engine/ui/graphic.hpp"
@@ -12,7 +14,18 @@ namespace engine::ui {
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // An English text, shown translated.
+  void setText(std::string text) {
+    text_ = std::move(text);
+    literal_ = false;
+  }
+  // A text in the player's language already (see catalogue.hpp's format()), shown as given.
+  void setLiteralText(std::string text) {
+    text_ = std::move(text);
+    literal_ = true;
+  }
+  // What the label shows: the text, translated unless it was set literally.
+  std::string shownText() const;
   // Font by name; empty: the default font.
   const std::string& font() const { return font_; }
   void setFont(std::string font) { font_ = std::move(font); }
@@ -46,6 +59,7 @@ class Text : public Graphic {
 
  private:
   std::string text_;
+  bool literal_ = false;
   std::string font_;
   int fontSize_ = 32;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

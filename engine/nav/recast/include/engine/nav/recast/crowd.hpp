@@ -64,8 +64,8 @@ class NavCrowd {
   // reported with a warning.
   AgentHandle addAgent(const Vec3& position, const NavAgentParams& params = {});
   // Returns false when the handle was already stale.
-  bool removeAgent(AgentHandle agent);
-  bool isValid(AgentHandle agent) const;
+  bool removeAgent(AgentHandle handle);
+  bool isValid(AgentHandle handle) const;
   int agentCount() const;
 
   // --- Destinations and paths ---------------------------------------------------------------------
@@ -73,51 +73,51 @@ class NavCrowd {
   // changing nothing, when no such point exists (a point at infinity included). Setting the same
   // destination again (within a millimetre) keeps the current path. Off the mesh: logs "SetDestination
   // can only be called on an active agent that has been placed on a NavMesh." and returns false.
-  bool setDestination(AgentHandle agent, const Vec3& point);
+  bool setDestination(AgentHandle handle, const Vec3& point);
   // While a path is pending: the requested point on the mesh. With a path (or after arriving at its
   // end): where that path ends, which is the nearest reachable point when the destination cannot be
   // reached. With no path: the agent's own position. Off the mesh: (+inf, +inf, +inf).
-  Vec3 destination(AgentHandle agent) const;
+  Vec3 destination(AgentHandle handle) const;
   // Drops the path and any pending request; the agent brakes to a halt.
-  void resetPath(AgentHandle agent);
+  void resetPath(AgentHandle handle);
   // A path is being followed (not yet at its end). Holding within the stopping distance still counts.
-  bool hasPath(AgentHandle agent) const;
-  bool pathPending(AgentHandle agent) const;
+  bool hasPath(AgentHandle handle) const;
+  bool pathPending(AgentHandle handle) const;
   // Ends at the nearest reachable point rather than at the destination.
-  bool isPathPartial(AgentHandle agent) const;
+  bool isPathPartial(AgentHandle handle) const;
   // Distance along the current path to its end. 0 with no path, +inf off the mesh. While a path is
   // pending the value is stale: that of the previous path (0 if there was none).
-  float remainingDistance(AgentHandle agent) const;
+  float remainingDistance(AgentHandle handle) const;
 
   // A stopped agent keeps its path and its requests but does not move, and is not pushed by others.
   // Setting it off the mesh logs "SetStopped can only be called on an active agent that has been
   // placed on a NavMesh." and returns false.
-  bool setStopped(AgentHandle agent, bool stopped);
-  bool isStopped(AgentHandle agent) const;
+  bool setStopped(AgentHandle handle, bool stopped);
+  bool isStopped(AgentHandle handle) const;
 
   // --- Placement and motion -----------------------------------------------------------------------
-  bool isOnMesh(AgentHandle agent) const;
+  bool isOnMesh(AgentHandle handle) const;
   // Moves the agent at once, dropping its path and velocity. Returns whether it is on the mesh there.
-  bool warp(AgentHandle agent, const Vec3& position);
+  bool warp(AgentHandle handle, const Vec3& position);
   // On the mesh surface for an agent on the mesh; as given for one that is not; +inf for a stale handle.
-  Vec3 position(AgentHandle agent) const;
+  Vec3 position(AgentHandle handle) const;
   // The steering velocity on the ground plane (y is 0): what the agent is walking at. Pushes by the
   // crowd and sliding along walls move the agent without changing it. [m/s]
-  Vec3 velocity(AgentHandle agent) const;
+  Vec3 velocity(AgentHandle handle) const;
   // Facing about +Y, turning towards the direction of travel at the angular speed; 0 faces +Z. [degrees]
-  float yaw(AgentHandle agent) const;
-  Quat rotation(AgentHandle agent) const;
+  float yaw(AgentHandle handle) const;
+  Quat rotation(AgentHandle handle) const;
 
   // --- Parameters ---------------------------------------------------------------------------------
-  NavAgentParams params(AgentHandle agent) const;
-  bool setParams(AgentHandle agent, const NavAgentParams& params);
-  bool setSpeed(AgentHandle agent, float speed);
-  bool setAngularSpeed(AgentHandle agent, float degreesPerSecond);
-  bool setAcceleration(AgentHandle agent, float acceleration);
-  bool setStoppingDistance(AgentHandle agent, float distance);
-  bool setAutoBraking(AgentHandle agent, bool autoBraking);
-  bool setRadius(AgentHandle agent, float radius);
-  bool setHeight(AgentHandle agent, float height);
+  NavAgentParams params(AgentHandle handle) const;
+  bool setParams(AgentHandle handle, const NavAgentParams& params);
+  bool setSpeed(AgentHandle handle, float speed);
+  bool setAngularSpeed(AgentHandle handle, float degreesPerSecond);
+  bool setAcceleration(AgentHandle handle, float acceleration);
+  bool setStoppingDistance(AgentHandle handle, float distance);
+  bool setAutoBraking(AgentHandle handle, bool autoBraking);
+  bool setRadius(AgentHandle handle, float radius);
+  bool setHeight(AgentHandle handle, float height);
 
   // --- Simulation ---------------------------------------------------------------------------------
   // Searches pending paths within the budget, then steers, separates and moves every agent on the

@@ -38,7 +38,7 @@ class Rigidbody : public Component {
 
   // World axes, metres per second. Setting it on a kinematic body does nothing.
   Vec3 velocity() const;
-  void setVelocity(const Vec3& velocity);
+  void setVelocity(const Vec3& value);
   // Degrees per second about each world axis.
   Vec3 angularVelocity() const;
   void setAngularVelocity(const Vec3& degreesPerSecond);

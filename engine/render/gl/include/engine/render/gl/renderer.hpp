@@ -82,11 +82,11 @@ class Renderer {
 
   // Resources. Destroying a handle that is already gone is a no-op.
   MeshHandle createMesh(const MeshData& data);
-  void destroyMesh(MeshHandle mesh);
+  void destroyMesh(MeshHandle handle);
   bool isAlive(MeshHandle mesh) const;
-  Bounds meshBounds(MeshHandle mesh) const;  // empty when gone
+  Bounds meshBounds(MeshHandle handle) const;  // empty when gone
   TextureHandle createTexture(const TextureData& data, const TextureSettings& settings = {});
-  void destroyTexture(TextureHandle texture);
+  void destroyTexture(TextureHandle handle);
   bool isAlive(TextureHandle texture) const;
   // Uploads the font's atlas and sets its texture handle.
   void uploadFont(Font& font);
