@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/physics/bullet/physics_world.hpp"
 #include "engine/core/slot_table.hpp"
+#include "engine/physics/bullet/physics_world.hpp"
 
 namespace engine::physics {
 
