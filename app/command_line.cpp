@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 #include "version.hpp"
 
 namespace app {

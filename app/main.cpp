@@ -10,7 +10,7 @@
 #include "command_line.hpp"
 #include "desktop_start.hpp"
 #include "engine/log/log.hpp"
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 #include "host.hpp"
 
 namespace {

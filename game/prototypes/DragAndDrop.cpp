@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 
@@ -63,4 +64,7 @@ void DragAndDrop::onUpdate() {
   }
 }
 
-ENGINE_REGISTER_TYPE(DragAndDrop, "DragAndDrop", [](auto& t) { t.field("dragTarget", &DragAndDrop::dragTarget); })
+void game::detail::registerDragAndDropTypes(engine::TypeRegistry& registry) {
+  engine::registerType<DragAndDrop>(registry, "DragAndDrop",
+                                    [](auto& t) { t.field("dragTarget", &DragAndDrop::dragTarget); });
+}

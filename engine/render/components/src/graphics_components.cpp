@@ -6,6 +6,7 @@
 #include "engine/math/quaternion.hpp"
 
 #include "engine/render/components/graphics_service.hpp"
+#include "engine/render/components/register_types.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -130,69 +131,75 @@ struct EnumNames<LightType> {
       {{LightType::Directional, "Directional"}, {LightType::Point, "Point"}}};
 };
 
-ENGINE_REGISTER_TYPE(MeshShape, "MeshShape", [](auto& t) {
-  t.field("primitive", &MeshShape::primitive);
-  t.field("size", &MeshShape::size);
-})
-ENGINE_REGISTER_TYPE(Camera, "Camera", [](auto& t) {
-  t.field("fieldOfView", &Camera::fieldOfView);
-  t.field("nearPlane", &Camera::nearPlane);
-  t.field("farPlane", &Camera::farPlane);
-  t.field("orthographic", &Camera::orthographic);
-  t.field("orthographicSize", &Camera::orthographicSize);
-  t.field("clearColor", &Camera::clearColor);
-  t.field("depth", &Camera::depth);
-})
-ENGINE_REGISTER_TYPE(MeshRenderer, "MeshRenderer", [](auto& t) {
-  t.field("shape", &MeshRenderer::shape);
-  t.field("shader", &MeshRenderer::shaderName);
-  t.field("color", &MeshRenderer::color);
-  t.field("castShadows", &MeshRenderer::castShadows);
-  t.field("receiveShadows", &MeshRenderer::receiveShadows);
-})
-ENGINE_REGISTER_TYPE(SkinBone, "SkinBone", [](auto& t) {
-  t.field("name", &SkinBone::name);
-  t.field("position", &SkinBone::position);
-  t.field("rotation", &SkinBone::rotation);
-})
-ENGINE_REGISTER_TYPE(SkinPart, "SkinPart", [](auto& t) {
-  t.field("shape", &SkinPart::shape);
-  t.field("bone", &SkinPart::bone);
-  t.field("position", &SkinPart::position);
-  t.field("rotation", &SkinPart::rotation);
-  t.field("color", &SkinPart::color);
-  t.field("castShadows", &SkinPart::castShadows);
-})
-ENGINE_REGISTER_TYPE(SkinRig, "SkinRig", [](auto& t) {
-  t.field("bones", &SkinRig::bones);
-  t.field("parts", &SkinRig::parts);
-})
-ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) {
-  t.template inherit<MeshRenderer>();
-  t.field("rig", &SkinnedMeshRenderer::rig);
-  t.field("bones", &SkinnedMeshRenderer::bones);
-  t.field("parts", &SkinnedMeshRenderer::parts);
-})
-ENGINE_REGISTER_TYPE(LineRenderer, "LineRenderer", [](auto& t) {
-  t.field("positions", &LineRenderer::positions);
-  t.field("startWidth", &LineRenderer::startWidth);
-  t.field("endWidth", &LineRenderer::endWidth);
-  t.field("startColor", &LineRenderer::startColor);
-  t.field("endColor", &LineRenderer::endColor);
-})
-ENGINE_REGISTER_TYPE(SpriteRenderer, "SpriteRenderer", [](auto& t) {
-  t.field("sprite", &SpriteRenderer::sprite);
-  t.field("color", &SpriteRenderer::color);
-  t.field("size", &SpriteRenderer::size);
-  t.field("billboard", &SpriteRenderer::billboard);
-  t.field("sortingOrder", &SpriteRenderer::sortingOrder);
-})
-ENGINE_REGISTER_TYPE(Light, "Light", [](auto& t) {
-  t.field("type", &Light::type);
-  t.field("color", &Light::color);
-  t.field("intensity", &Light::intensity);
-  t.field("range", &Light::range);
-  t.field("shadows", &Light::shadows);
-})
+namespace render_components {
+
+void registerTypes(TypeRegistry& registry) {
+  registerType<MeshShape>(registry, "MeshShape", [](auto& t) {
+    t.field("primitive", &MeshShape::primitive);
+    t.field("size", &MeshShape::size);
+  });
+  registerType<Camera>(registry, "Camera", [](auto& t) {
+    t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("nearPlane", &Camera::nearPlane);
+    t.field("farPlane", &Camera::farPlane);
+    t.field("orthographic", &Camera::orthographic);
+    t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("clearColor", &Camera::clearColor);
+    t.field("depth", &Camera::depth);
+  });
+  registerType<MeshRenderer>(registry, "MeshRenderer", [](auto& t) {
+    t.field("shape", &MeshRenderer::shape);
+    t.field("shader", &MeshRenderer::shaderName);
+    t.field("color", &MeshRenderer::color);
+    t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("receiveShadows", &MeshRenderer::receiveShadows);
+  });
+  registerType<SkinBone>(registry, "SkinBone", [](auto& t) {
+    t.field("name", &SkinBone::name);
+    t.field("position", &SkinBone::position);
+    t.field("rotation", &SkinBone::rotation);
+  });
+  registerType<SkinPart>(registry, "SkinPart", [](auto& t) {
+    t.field("shape", &SkinPart::shape);
+    t.field("bone", &SkinPart::bone);
+    t.field("position", &SkinPart::position);
+    t.field("rotation", &SkinPart::rotation);
+    t.field("color", &SkinPart::color);
+    t.field("castShadows", &SkinPart::castShadows);
+  });
+  registerType<SkinRig>(registry, "SkinRig", [](auto& t) {
+    t.field("bones", &SkinRig::bones);
+    t.field("parts", &SkinRig::parts);
+  });
+  registerType<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer", [](auto& t) {
+    t.template inherit<MeshRenderer>();
+    t.field("rig", &SkinnedMeshRenderer::rig);
+    t.field("bones", &SkinnedMeshRenderer::bones);
+    t.field("parts", &SkinnedMeshRenderer::parts);
+  });
+  registerType<LineRenderer>(registry, "LineRenderer", [](auto& t) {
+    t.field("positions", &LineRenderer::positions);
+    t.field("startWidth", &LineRenderer::startWidth);
+    t.field("endWidth", &LineRenderer::endWidth);
+    t.field("startColor", &LineRenderer::startColor);
+    t.field("endColor", &LineRenderer::endColor);
+  });
+  registerType<SpriteRenderer>(registry, "SpriteRenderer", [](auto& t) {
+    t.field("sprite", &SpriteRenderer::sprite);
+    t.field("color", &SpriteRenderer::color);
+    t.field("size", &SpriteRenderer::size);
+    t.field("billboard", &SpriteRenderer::billboard);
+    t.field("sortingOrder", &SpriteRenderer::sortingOrder);
+  });
+  registerType<Light>(registry, "Light", [](auto& t) {
+    t.field("type", &Light::type);
+    t.field("color", &Light::color);
+    t.field("intensity", &Light::intensity);
+    t.field("range", &Light::range);
+    t.field("shadows", &Light::shadows);
+  });
+}
+
+}  // namespace render_components
 
 }  // namespace engine
