@@ -27,6 +27,7 @@ EFFECTS = [
     ("WinSound", "audio/win.wav", 0.7),
     ("LoseSound", "audio/fail.wav", 0.7),
     ("ButtonTap", "audio/tap.wav", 0.5),
+    ("Stomp", "audio/stomp.wav", 0.85),
 ]
 MUSIC_VOLUME = 0.16
 

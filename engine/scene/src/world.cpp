@@ -123,7 +123,13 @@ void World::tick(double realFrameSeconds) {
   const double raw =
       firstFrame_ ? settings_.firstFrameTime : std::min(realFrameSeconds, static_cast<double>(time_.maximumFrameTime));
   firstFrame_ = false;
-  time_.frameTime = static_cast<float>(raw * time_.timeScale);
+  double scale = time_.timeScale;
+  if (time_.holdRemaining > 0.0) {
+    scale = 0.0;
+    time_.holdRemaining -= realFrameSeconds;
+    if (time_.holdRemaining < 1e-6) time_.holdRemaining = 0.0;  // a rounding rest is no frame of its own
+  }
+  time_.frameTime = static_cast<float>(raw * scale);
   time_.gameTime += time_.frameTime;
   time_.frameCount += 1;
 

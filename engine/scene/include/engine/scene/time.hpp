@@ -14,6 +14,7 @@ struct TimeState {
   float fixedStep = 0.02f;
   float maximumFrameTime = 0.3333333f;
   float timeScale = 1.0f;
+  double holdRemaining = 0.0;  // real seconds for which game time stands still (holdFor)
   std::uint64_t frameCount = 0;
   bool inPhysicsStep = false;
   double stepGameTime = 0.0;  // game time reported inside a physics step
@@ -31,6 +32,12 @@ struct Time {
   static float timeScale();
   // Negative values are ignored. Applies from the next frame's time step.
   static void setTimeScale(float scale);
+  // Stands game time still for `realSeconds` of real time, from the next frame's time step: frame time is 0 and
+  // nothing that runs on game time (routines' waits, physics steps, tweens, animation) moves on, while real-time
+  // waits go on. Apart from the time scale, so a pause that saves and restores the scale is not disturbed. A hold
+  // still running is lengthened, never shortened.
+  static void holdFor(float realSeconds);
+  static bool holding();
   static float maximumFrameTime();
   static void setMaximumFrameTime(float seconds);
   static std::uint64_t frameCount();
