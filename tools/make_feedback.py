@@ -51,7 +51,7 @@ def feedback_part():
                 moneyTarget=ref("HUD/SafeArea/MoneyPanel/Coin"), viewCamera=cref("Main Camera", "Camera"))
     boss = comp("BossHitFeedback", sparksPrefab={"template": "boss_sparks"}, healthBar=ref("BossUI/SafeArea/BossBar"))
     # Buildings between the town camera and the creature turn see-through.
-    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.3)
+    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.4)
     return {"objects": [layer, obj("HitFeedback", [kill, boss]), obj("BuildingFade", [fade])]}
 
 

@@ -219,7 +219,8 @@ Defaults defaultsFor(ShaderKind kind) {
   Defaults d;
   d.colors.push_back({"_Color", Color::white()});
   if (kind == ShaderKind::Lit) {
-    d.floats = {{"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}};
+    d.floats = {
+        {"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}, {"_SeeThrough", 0.0f}};
     d.colors.push_back({"_Emission", Color::black()});
   }
   if (kind == ShaderKind::LinearGradient || kind == ShaderKind::LinearAlphaGradient ||
