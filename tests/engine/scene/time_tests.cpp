@@ -128,9 +128,9 @@ TEST_F(TimeTest, TimeScaleChangedDuringAFrameAppliesFromTheNextFrame) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
-// A hold stands game time still for so many real seconds and then lets it run on at the time scale it finds: a
+// A hold skips the world's frames for so many real seconds and then lets it run on at the time scale it finds: a
 // pause that saved and restored the scale meanwhile is not undone, and a shorter hold never cuts a longer one.
-TEST_F(TimeTest, AHoldStandsGameTimeStillForItsRealSecondsAndLeavesTheTimeScaleAlone) {
+TEST_F(TimeTest, AHoldSkipsTheFramesOfItsRealSecondsAndLeavesTheTimeScaleAlone) {
   struct Case {
     std::vector<float> holds;  // asked for in turn before frame 2
     float scale;               // set while the hold runs
@@ -150,13 +150,18 @@ TEST_F(TimeTest, AHoldStandsGameTimeStillForItsRealSecondsAndLeavesTheTimeScaleA
     for (float h : c.holds) Time::holdFor(h);
     EXPECT_EQ(Time::holding(), c.stillFrames > 0);
     Time::setTimeScale(c.scale);
-    runFrames(10);
-    ASSERT_EQ(probe.updateFrameTimes.size(), 11u);
-    for (int i = 1; i <= 10; ++i) {
-      const float expected = i <= c.stillFrames ? 0.0f : kFrame * c.scale;
-      EXPECT_FLOAT_EQ(probe.updateFrameTimes[static_cast<std::size_t>(i)], expected)
-          << "hold " << c.holds.front() << ", frame " << i + 1;
+    const std::uint64_t framesBefore = world.frameCount();
+    const double gameTimeBefore = world.time().gameTime;
+    runFrames(c.stillFrames);
+    EXPECT_EQ(probe.updateFrameTimes.size(), 1u) << "hold " << c.holds.front() << ": no hook ran";
+    EXPECT_EQ(world.frameCount(), framesBefore);
+    EXPECT_EQ(world.time().gameTime, gameTimeBefore);
+    if (c.stillFrames > 0) {
+      EXPECT_EQ(Time::frameTime(), 0.0f) << "what a host reads meanwhile";
     }
+    runFrames(3);
+    ASSERT_EQ(probe.updateFrameTimes.size(), 4u) << "hold " << c.holds.front() << ": running again";
+    EXPECT_FLOAT_EQ(probe.updateFrameTimes.back(), kFrame * c.scale);
     EXPECT_FALSE(Time::holding());
     EXPECT_FLOAT_EQ(Time::timeScale(), c.scale);
   }

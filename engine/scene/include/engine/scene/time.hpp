@@ -32,10 +32,11 @@ struct Time {
   static float timeScale();
   // Negative values are ignored. Applies from the next frame's time step.
   static void setTimeScale(float scale);
-  // Stands game time still for `realSeconds` of real time, from the next frame's time step: frame time is 0 and
-  // nothing that runs on game time (routines' waits, physics steps, tweens, animation) moves on, while real-time
-  // waits go on. Apart from the time scale, so a pause that saves and restores the scale is not disturbed. A hold
-  // still running is lengthened, never shortened.
+  // Stands the game still for `realSeconds` of real time (a hit stop), from the next frame: the world's frames are
+  // skipped whole (no hooks, routines, physics or animation; game time, frame count and the frame time stay put,
+  // the frame time reading 0), so the game goes on afterwards exactly as it would have without the hold and a
+  // seeded run keeps its results. Apart from the time scale, so a pause that saves and restores the scale is not
+  // disturbed. A hold still running is lengthened, never shortened; a scene load ends it.
   static void holdFor(float realSeconds);
   static bool holding();
   static float maximumFrameTime();
