@@ -234,7 +234,7 @@ def splash():
 
 def arena_camera():
     # Behind and above the creature's start, looking down the main street where the boss comes from.
-    return obj("ArenaCamera", [comp("Camera", fieldOfView=62, clearColor="#9cc8ec")], active=False,
+    return obj("ArenaCamera", [comp("Camera", fieldOfView=62, clearColor="#9cc8ec", skyGradient=1)], active=False,
                position=[0, 13, -13], rotation=[27, 0, 0])
 
 

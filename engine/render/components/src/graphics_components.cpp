@@ -38,6 +38,7 @@ render::CameraView Camera::view() const {
   view.orthographic = orthographic;
   view.orthographicSize = orthographicSize;
   view.clearColor = clearColor;
+  view.skyGradient = skyGradient;
   view.depth = depth;
   return view;
 }
@@ -95,6 +96,7 @@ ENGINE_REGISTER_TYPE(Camera, "Camera", [](auto& t) {
   t.field("orthographic", &Camera::orthographic);
   t.field("orthographicSize", &Camera::orthographicSize);
   t.field("clearColor", &Camera::clearColor);
+  t.field("skyGradient", &Camera::skyGradient);
   t.field("depth", &Camera::depth);
 })
 ENGINE_REGISTER_TYPE(MeshRenderer, "MeshRenderer", [](auto& t) {

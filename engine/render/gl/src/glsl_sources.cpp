@@ -58,6 +58,28 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// One triangle over the whole viewport, no vertex data.
+const char* const kSkyVertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+out vec4 fragColor;
+uniform vec4 uSkyColor;
+uniform float uSkyGradient;
+uniform vec2 uViewportY;  // bottom, height in pixels
+void main() {
+  float t = clamp((gl_FragCoord.y - uViewportY.x) / max(uViewportY.y, 1.0), 0.0, 1.0);
+  vec3 horizon = mix(uSkyColor.rgb, vec3(1.0), 0.45 * uSkyGradient);
+  vec3 zenith = uSkyColor.rgb * (1.0 - 0.35 * uSkyGradient);
+  vec3 c = t < 0.5 ? mix(horizon, uSkyColor.rgb, t * 2.0) : mix(uSkyColor.rgb, zenith, t * 2.0 - 1.0);
+  fragColor = vec4(c, uSkyColor.a);
+}
+)";
+
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPosition;
 in vec3 vNormal;
