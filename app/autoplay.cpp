@@ -116,12 +116,14 @@ bool AutoplayDriver::tapButtonOf(engine::World& world, engine::SceneObject& obje
   return false;
 }
 
-// Where the hunt presses: the screen centre unless a button lies there (the upgrade panel is up before the first
-// move), else the first point lower down that is clear of buttons.
+// Where the hunt presses: the first point of a few heights on the screen's centre line that is clear of buttons (the
+// upgrade panel is up before the first move).
 engine::Vec2 AutoplayDriver::pressPoint(engine::World& world) const {
   auto* events = engine::ui::UiEventSystem::find(world);
   if (!events) return centre_;
-  for (float height : {0.5f, 0.35f, 0.25f, 0.65f, 0.15f}) {
+  // Low on the screen first: the floating joystick's ring appears under the finger, and at the centre it would sit on
+  // the creature.
+  for (float height : {0.22f, 0.3f, 0.15f, 0.5f, 0.65f}) {
     const engine::Vec2 at(centre_.x, screen_.y * height);
     const engine::SceneObject* hit = events->raycast(at);
     if (!hit || !hit->getComponentInParent<engine::ui::Button>()) return at;

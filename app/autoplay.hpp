@@ -69,8 +69,9 @@ class AutoplayDriver {
   AutoplayProgress progress() const { return progress_; }
   std::string summary() const;
 
-  // Game time between a result screen showing and the tap on its button. [s]
-  static constexpr float kResultPause = 1.0f;
+  // Game time between a result screen showing and the tap on its button: long enough to see the knockout, or the
+  // boss's jump and splash, and the screen's content pop in. [s]
+  static constexpr float kResultPause = 3.4f;
   // Game time after a tap on the tap area before it is tried again, should the fight not have started. [s]
   static constexpr float kRetapDelay = 1.0f;
   // Game time a covered button is tried for (a panel may still be coming in) before the driver does without. [s]

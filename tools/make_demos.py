@@ -7,7 +7,24 @@ The scenes are listed in the game's build list (game/core/BuildList.cpp) and ope
 """
 import math
 
-from scene_kit import SCENES as OUT, mesh, write_json
+from scene_kit import SCENES as OUT, canvas, label, mesh, rect, write_json
+
+
+def caption(line):
+    """One line at the top of the screen: what the scene shows and its keys."""
+    return canvas("Caption", 10, [label("Text", line, 40, rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 110)),
+                                        outline=4)])
+
+
+def walls(half, height=1.2, thickness=1.0, color="#b9a48a"):
+    """Four low walls around a square of side 2 x half: nothing drives off the edge of the world."""
+    sides = {"WallNorth": ([0, height / 2, half], [2 * half, height, thickness]),
+             "WallSouth": ([0, height / 2, -half], [2 * half, height, thickness]),
+             "WallEast": ([half, height / 2, 0], [thickness, height, 2 * half]),
+             "WallWest": ([-half, height / 2, 0], [thickness, height, 2 * half])}
+    return [{"name": name, "position": p, "components": [mesh("box", size, color),
+                                                         {"type": "BoxCollider", "fields": {"size": size}}]}
+            for name, (p, size) in sides.items()]
 
 
 def sun(intensity=1.1):
@@ -112,8 +129,9 @@ def car_demo():
         {"name": "Trunk", "position": [0, 0.8, 0], "components": [mesh("cylinder", [0.4, 1.6, 0.4], "#7a5230")]},
         {"name": "Crown", "position": [0, 2.4, 0], "components": [mesh("sphere", [2.4, 2.2, 2.4], "#3f8f4a")]}]}
         for p in circle(radius - 9, 10, 0.0, 0.3) + circle(radius + 9, 16, 0.0, 0.1)]
-    return {"objects": [sun(), ground(), infield, ring_road(radius, 8), *trees, car,
-                        camera([radius, 5, -9], [15, 0, 0], follower("Car", (0, 3.5, -8.5), "Car", (0, 1, 2)))]}
+    return {"objects": [sun(), ground(), infield, ring_road(radius, 8), *trees, *walls(radius + 16), car,
+                        camera([radius, 5, -9], [15, 0, 0], follower("Car", (0, 3.5, -8.5), "Car", (0, 1, 2))),
+                        caption("CarDemo: a car on four wheels, walled in. Arrows/WASD drive and steer, space brakes")]}
 
 
 def runner_demo():
@@ -137,7 +155,8 @@ def runner_demo():
              for x, z in ((-2.5, 14), (2, 26), (-1, 40), (3, 55), (-3, 70))]
     return {"objects": [sun(), ground(300), road, *props, runner,
                         camera([0, 6, -10], [20, 0, 0], follower("Runner", (0, 6, -10), "Runner", (0, 0, 6), "World")),
-                        joystick_hud("Fixed")]}
+                        joystick_hud("Fixed"),
+                        caption("RunnerDemo: a runner kept on its road. Drag the joystick to run and steer")]}
 
 
 def path_demo():
@@ -160,7 +179,8 @@ def path_demo():
         {"type": "CharacterMovement", "fields": {"pathMinionPlayer": {"object": "Minion"}, "joysticSensitivityX": 4,
                                                  "joysticSensitivityZ": 7, "limitXMin": -3.6, "limitXMax": 3.6}}]}
     return {"objects": [sun(), ground(), ring_road(radius, 8), road, path, follower_box, minion, player,
-                        camera([radius, 12, -16], [35, 0, 0], follower("Minion", (0, 9, -13), "Player", (0, 0, 0)))]}
+                        camera([radius, 12, -16], [35, 0, 0], follower("Minion", (0, 9, -13), "Player", (0, 0, 0))),
+                        caption("PathDemo: a runner moves along the loop road. Arrows/WASD move it along and aside")]}
 
 
 def magnet_demo():
@@ -177,7 +197,8 @@ def magnet_demo():
         "children": [{"name": "Ring", "position": [0, -0.95, 0], "components": [
             mesh("cylinder", [12, 0.02, 12], "#c9e4f5", cast=False, shader="Unlit")]}]}
     return {"layers": {"Coins": 8},
-            "objects": [sun(), ground(60), magnet, *coins, camera([0, 13, -12], [48, 0, 0])]}
+            "objects": [sun(), ground(60), magnet, *coins, camera([0, 13, -12], [48, 0, 0]),
+                        caption("MagnetDemo: the magnet pulls in the coins within its ring. No keys")]}
 
 
 def gravity_demo():
@@ -193,7 +214,8 @@ def gravity_demo():
     posts = [{"name": "Post", "position": [x, 3, 1.2], "components": [mesh("box", [0.15, 6, 0.15], "#9aa0a6")]} for x in (-2, 2)]
     return {"objects": [sun(), ground(60), {"name": "ControlsDemo", "components": [{"type": "ControlsDemo"}]},
                         ball("Floating", -2, "#4f8fe0", True), ball("Falling", 2, "#d9463b", False), *posts, walker,
-                        camera([0, 5, -14], [12, 0, 0])]}
+                        camera([0, 5, -14], [12, 0, 0]),
+                        caption("GravityDemo: the blue ball floats, the red one falls. Arrows/WASD walk, space jumps")]}
 
 
 def light_demo():
@@ -209,7 +231,8 @@ def light_demo():
             "modifyIntensity": True, "intensities": [2.0, 4.0], "timeIntensity": 0.8,
             "modifyRange": True, "ranges": [9.0, 14.0], "timeRange": 1.2}}],
         "children": [{"name": "Bulb", "components": [mesh("sphere", [0.4, 0.4, 0.4], "#fff4c2", cast=False, shader="Unlit")]}]}
-    return {"objects": [sun(0.15), ground(60, "#b0b0b0"), *props, lamp, camera([0, 9, -11], [40, 0, 0], clear="#1b1f2a")]}
+    return {"objects": [sun(0.15), ground(60, "#b0b0b0"), *props, lamp, camera([0, 9, -11], [40, 0, 0], clear="#1b1f2a"),
+                        caption("LightDemo: a lamp cycles its colour, brightness and range. No keys")]}
 
 
 SCENES = {

@@ -27,6 +27,7 @@ EFFECTS = [
     ("WinSound", "audio/win.wav", 0.7),
     ("LoseSound", "audio/fail.wav", 0.7),
     ("ButtonTap", "audio/tap.wav", 0.5),
+    ("Stomp", "audio/stomp.wav", 0.85),
 ]
 MUSIC_VOLUME = 0.16
 
@@ -50,7 +51,7 @@ def feedback_part():
                 moneyTarget=ref("HUD/SafeArea/MoneyPanel/Coin"), viewCamera=cref("Main Camera", "Camera"))
     boss = comp("BossHitFeedback", sparksPrefab={"template": "boss_sparks"}, healthBar=ref("BossUI/SafeArea/BossBar"))
     # Buildings between the town camera and the creature turn see-through.
-    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.3)
+    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.4)
     return {"objects": [layer, obj("HitFeedback", [kill, boss]), obj("BuildingFade", [fade])]}
 
 

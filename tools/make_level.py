@@ -61,7 +61,9 @@ def countdown(seconds):
     # Top centre, under the power bar. The background turns red over the count and throbs over the last five
     # seconds; the time-up banner lives here too, so hiding the countdown at the arena switch takes it away.
     path = f"{LEVEL_HUD}/Countdown"
-    banner = obj("TimeUp", [rect((0.5, 0.5), pos=(0, -560), size=(900, 240)), pulse(0.18, 0.5)], [
+    # Over the count (which reads 0 by then), well above the creature that the town camera keeps in the middle of
+    # the screen, also in landscape.
+    banner = obj("TimeUp", [rect((0.5, 0.5), pos=(0, 20), size=(900, 240)), pulse(0.18, 0.5)], [
         obj("Ribbon", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (0, 190)),
                        image([0.9, 0.15, 0.2, 0.92], "rounded", raycast=False)]),
         label("Text", "TIME'S UP!", 100, fill_parent(), outline=6)], active=False)
@@ -232,14 +234,16 @@ def splash():
 
 def arena_camera():
     # Behind and above the creature's start, looking down the main street where the boss comes from.
-    return obj("ArenaCamera", [comp("Camera", fieldOfView=62, clearColor="#9cc8ec")], active=False,
+    return obj("ArenaCamera", [comp("Camera", fieldOfView=62, clearColor="#9cc8ec", skyGradient=1)], active=False,
                position=[0, 13, -13], rotation=[27, 0, 0])
 
 
 # ---- The fight's screens ------------------------------------------------------------------------------------------
 
 def button(name, caption, color, pos, method):
-    return obj(name, [rect((0.5, 0.5), pos=pos, size=(480, 150)), image(color, "rounded"),
+    # In the bottom right-hand corner: the arena camera keeps the creature low in the middle of the screen, and the
+    # fallen boss beyond it, so a centred button would sit on one of them, portrait or landscape.
+    return obj(name, [rect((1, 0), pivot=(1, 0), pos=pos, size=(480, 150)), image(color, "rounded"),
                       clicks("BossArena", "BossModeScript", method), pulse(0.06, 1.0)], [
         label("Caption", caption, 84, fill_parent(), outline=5)])
 
@@ -274,7 +278,7 @@ def unlock_panel():
     ])
 
 
-def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y, button_y):
+def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y):
     # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
     title = label("Title", title_format.format(1), 74, rect((0.5, 0.5), pos=(0, title_y), size=(940, 130)),
                   color=title_color, outline=7)
@@ -283,11 +287,13 @@ def result_screen(name, state, title_format, title_color, caption, color, extra,
         title,
         reward((0, reward_y)),
         *extra,
-        button("Next" if caption == "NEXT" else "Retry", caption, color, (0, button_y), "Restart")], active=False)
+        button("Next" if caption == "NEXT" else "Retry", caption, color, (-60, 110), "Restart")], active=False)
 
 
 def boss_ui():
-    health = obj("BossBar", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -276), size=(700, 80)),
+    # At the bottom of the screen: the boss walks down from the top of the arena camera's view (in landscape from
+    # the very top), and the creature stands above this strip.
+    health = obj("BossBar", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(700, 80)),
                              image([0.1, 0.05, 0.12, 0.85], raycast=False)], [
         obj("Fill", [fill_parent(8), image([0.95, 0.2, 0.22, 1], raycast=False, type="Filled",
                                           fillMethod="Horizontal", fillAmount=1)]),
@@ -303,9 +309,12 @@ def boss_ui():
     transition = obj("Transition", [fill_parent(), image([1, 1, 1, 1], raycast=False), fade_out(0.6)],
                      active=False)
     complete = result_screen("LevelComplete", "GameComplete", "LEVEL {} COMPLETE!", (1, 0.86, 0.25, 1), "NEXT",
-                             [0.2, 0.72, 0.38, 1], [unlock_panel()], title_y=430, reward_y=280, button_y=-400)
+                             [0.2, 0.72, 0.38, 1], [unlock_panel()], title_y=430, reward_y=280)
+    # What would have helped, chosen by the fight from what fell short.
+    hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect((0.5, 0.5), pos=(0, 10), size=(940, 80)),
+                 outline=4)
     failed = result_screen("LevelFailed", "GameOver", "LEVEL {} FAILED", (1, 0.4, 0.35, 1), "RETRY",
-                           [0.93, 0.36, 0.25, 1], [], title_y=300, reward_y=120, button_y=-150)
+                           [0.93, 0.36, 0.25, 1], [hint], title_y=300, reward_y=120)
     return canvas("BossUI", 2, [transition, safe_area([health, prompt]), tap_area, complete, failed],
                   extra=[comp("CanvasHelper")])
 
@@ -324,6 +333,7 @@ def boss_mode():
         levelFailedScreen=ref("BossUI/LevelFailed"), tapToAttack=ref(f"{BOSS_UI_SAFE}/TapToAttack"),
         rewardValue=cref("BossUI/LevelComplete/Reward/Value", "Text"),
         rewardValueFail=cref("BossUI/LevelFailed/Reward/Value", "Text"),
+        failHint=cref("BossUI/LevelFailed/Hint", "Text"),
         linePrefab={"template": "grab_line"}, maxHumanType=4,
         loot=[{"template": f"weapon_{n}"} for n in ("knife", "pistol", "rifle", "bazooka")],
         splashObj=ref("Splash"), BloodEffect={"template": "blood_burst"})])

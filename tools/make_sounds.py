@@ -169,6 +169,13 @@ def effects():
     tone(b, 0.84, 0.75, hz("E4"), hz("C4"), volume=0.38, wave_kind="soft", attack=0.01, power=1.1, vibrato=0.02)
     write("fail.wav", normalise(b, 0.7))
 
+    b = buffer(0.7)  # stomp: the boss lands on the creature, a deep body blow and a wet spray
+    tone(b, 0, 0.5, 110, 32, volume=1.0, attack=0.001, power=1.5)
+    tone(b, 0, 0.12, 240, 90, volume=0.5, wave_kind="triangle", attack=0.001, power=2)
+    noise(b, 0.0, 0.18, 3000, 400, volume=0.55, attack=0.001, power=2, seed=19)
+    noise(b, 0.08, 0.5, 1800, 200, volume=0.35, attack=0.01, power=2.2, seed=23)
+    write("stomp.wav", normalise(b, 0.9))
+
     b = buffer(0.04)  # button tap: a short soft click
     tone(b, 0, 0.04, 900, 600, volume=0.5, attack=0.0005, power=3)
     write("tap.wav", normalise(b, 0.5))

@@ -6,6 +6,7 @@
 #include "engine/render/components/renderers.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "game/core/FeedbackCues.hpp"
@@ -56,7 +57,29 @@ BossHitFeedback* instance() {
 void BossHitFeedback::OnBossHit(SceneObject& boss, const Vec3& hitPoint) {
   FeedbackCues::PlaySound(eSounds::BossHit);
   FeedbackCues::PlayHaptic(HapticTypes::MediumImpact);
-  if (BossHitFeedback* feedback = instance()) feedback->hit(boss, hitPoint);
+  if (BossHitFeedback* feedback = instance()) {
+    feedback->hit(boss, hitPoint);
+    engine::Time::holdFor(kHitStop);
+  }
+}
+
+void BossHitFeedback::OnStomp() {
+  FeedbackCues::PlaySound(eSounds::Stomp);
+  FeedbackCues::PlayHaptic(HapticTypes::HeavyImpact);
+  if (BossHitFeedback* feedback = instance()) feedback->shakeCamera(kLandingShakeDegrees, 5, 0.5f);
+}
+
+void BossHitFeedback::shakeCamera(float degrees, int count, float time) {
+  auto* camera = world().findObjectOfType<engine::Camera>();
+  if (!camera) return;
+  if (camera_.get() != &camera->sceneObject()) {
+    CoroutineInstance::StopOne(cameraShake_);
+    camera_ = &camera->sceneObject();
+    cameraRest_ = camera->transform().localRotation();
+  }
+  CoroutineInstance::StopOne(cameraShake_);
+  camera->transform().setLocalRotation(cameraRest_);
+  cameraShake_ = VorlanTools::Shaking(camera->transform(), Vec3(1.0f, 0.0f, 1.0f), degrees, count, time);
 }
 
 void BossHitFeedback::OnBossFall(SceneObject& boss) {
@@ -92,6 +115,7 @@ void BossHitFeedback::hit(SceneObject& boss, const Vec3& hitPoint) {
   }
   rock_ = VorlanTools::Shaking(root, Vec3(1.0f, 0.0f, 0.0f), kRockDegrees, 1, kRockTime, 0.0f, Easing::EaseOutQuad);
   squash_ = VorlanTools::Bounce(root, restScale_ * kSquash, restScale_, 0.06f, 0.12f);
+  shakeCamera(kHitShakeDegrees, 2, 0.16f);
   if (SceneObject* bar = healthBar.get()) {
     bar->transform().setLocalRotation(barRest_);
     barShake_ = VorlanTools::ShakingUI(bar->transform(), kBarShakeDegrees, 3, kBarShakeTime);
@@ -120,7 +144,12 @@ void BossHitFeedback::fall(SceneObject& boss) {
   if (SceneObject* bar = healthBar.get()) bar->transform().setLocalRotation(barRest_);
   const Vec3 upright = engine::quaternion::toEuler(restRotation_);
   rock_ = VorlanTools::LocalEuler(root, upright, upright + Vec3(0.0f, 0.0f, kFallAngle), kFallDuration, 0.0f,
-                                  Easing::EaseInQuad, [] { FeedbackCues::PlayHaptic(HapticTypes::HeavyImpact); });
+                                  Easing::EaseInQuad, [self = engine::Ref<BossHitFeedback>(this)] {
+                                    FeedbackCues::PlayHaptic(HapticTypes::HeavyImpact);
+                                    if (BossHitFeedback* feedback = self.get()) {
+                                      feedback->shakeCamera(kLandingShakeDegrees, 5, 0.5f);
+                                    }
+                                  });
 }
 
 void game::detail::registerBossHitFeedbackTypes(engine::TypeRegistry& registry) {

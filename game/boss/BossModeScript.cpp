@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/boss/BossHitFeedback.hpp"
+#include "game/boss/ResultReveal.hpp"
 #include "game/core/FeedbackCues.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/MusicLoop.hpp"
@@ -39,6 +41,7 @@
 using engine::Preferences;
 using engine::Ref;
 using engine::Routine;
+
 using engine::SceneObject;
 using engine::Transform;
 using engine::Vec3;
@@ -46,6 +49,12 @@ using VorlanLibrary::Core::CoroutineInstance;
 using VorlanLibrary::Core::VorlanTools;
 
 namespace {
+
+std::string twoDecimals(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+  return text;
+}
 
 constexpr float kWeaponScaleUp = 1.3f;
 constexpr float kWeaponPopDuration = 1.0f;
@@ -129,7 +138,7 @@ void BossModeScript::onStart() {
   } else if (matIndex < static_cast<int>(allMats.size())) {
     allMats[static_cast<std::size_t>(matIndex)].applyTo(*renderer);
   }
-  engine::log::info(std::to_string(lvl));
+  engine::log::info("Boss fight: level " + std::to_string(lvl) + " is being played");
   readProgress_ = true;
   // The power bar tells the player how ready the gathered weapons are for this boss.
   if (SceneObject* creatureBody = world().findWithTag("CharacterBody")) {
@@ -263,6 +272,14 @@ int BossModeScript::weaponsNeeded() const {
     if (static_cast<double>(std::clamp(health / bossTotaltHealh, 0.0f, 1.0f)) <= kWinFill) break;
   }
   return weapons;
+}
+
+std::string BossModeScript::whatWouldHelp() const {
+  if (numberOfWeapons == 0) return "Kill humans to gather weapons for the boss";
+  // On the first level the weapons share the boss's health out: only a fight too long for the walk loses.
+  if (lvl < 2) return "Try again: the boss arrived first";
+  if (numberOfWeapons < weaponsNeeded()) return "Kill more humans to fill BOSS POWER";
+  return "Upgrade POWER to hit the boss harder";
 }
 
 void BossModeScript::keepWeaponsInArena() {
@@ -458,16 +475,24 @@ void BossModeScript::winSequence() {
   if (lvl >= 2) {
     bossTotaltHealh = bossTotaltHealh + bossTotaltHealh / 100.0f * 25.0f;
     Preferences::setFloat(PreferenceKeys::BossHealth, bossTotaltHealh);
-    engine::log::info(std::to_string(bossTotaltHealh));
+    engine::log::info("Boss fight: won; the next boss has " + twoDecimals(bossTotaltHealh) + " health");
   }
   if (auto* animator = animatorOf(boss)) animator->setBool("CanWalk", false);
   CoroutineInstance::StopOne(cor);
   isBossDead = true;
+  // The knockout is seen before the result: the game stands still for a beat, the bar runs down to nothing, the
+  // boss falls, and only then does the complete screen's content pop in.
+  engine::Time::holdFor(kKnockoutHitStop);
   if (SceneObject* fallen = boss.get()) BossHitFeedback::OnBossFall(*fallen);
   FeedbackCues::PlaySound(eSounds::WinSound);
   FeedbackCues::PlayHaptic(HapticTypes::Success);
-  setActive(bossBar, false);
+  MusicLoop::DuckForResult();
+  if (engine::ui::Image* fill = barfill.get()) {
+    VorlanTools::FillImageUI(fill->transform(), fill->fillAmount(), 0.0f, kBarEmptyTime);
+  }
+  startRoutine(HideBarLater());
   setActive(levelCompScreen, true);
+  if (SceneObject* screen = levelCompScreen.get()) ResultReveal::Play(*screen, kWinReveal, true);
   const int reward = engine::random::rangeInclusive(kMinWinReward, kMaxWinReward);
   if (engine::ui::Text* label = rewardValue.get()) label->setText("x " + std::to_string(reward));
   if (ScoreManager* score = ScoreManager::Instance()) score->AddMoney(reward);
@@ -491,15 +516,25 @@ void BossModeScript::LevelFailed() {
                           if (BossModeScript* script = self.get()) script->ShowSplash();
                         });
   if (auto* animator = animatorOf(boss)) animator->play("Jump");
+  MusicLoop::DuckForResult();
   setActive(levelFailedScreen, true);
+  // The jump and the splash are seen before the failed screen's content.
+  if (SceneObject* screen = levelFailedScreen.get()) ResultReveal::Play(*screen, kJumpDuration + kSplashPause, false);
   if (engine::ui::Text* label = rewardValueFail.get()) label->setText("x " + std::to_string(kFailReward));
+  if (engine::ui::Text* hint = failHint.get()) hint->setText(whatWouldHelp());
   if (ScoreManager* score = ScoreManager::Instance()) score->AddMoney(kFailReward);
   hideLootCounters();
   startRoutine(ClearLeftovers());
 }
 
+Routine BossModeScript::HideBarLater() {
+  co_await engine::waitSeconds(kBarLinger);
+  setActive(bossBar, false);
+}
+
 void BossModeScript::ShowSplash() {
   setActive(splashObj, true);
+  BossHitFeedback::OnStomp();
   if (SceneObject* effect = BloodEffect.get()) {
     world().instantiate(*effect, playerPosition() + kBloodOffset, engine::identityQuat());
   }
@@ -540,6 +575,7 @@ void game::detail::registerBossModeScriptTypes(engine::TypeRegistry& registry) {
     t.field("tapToAttack", &BossModeScript::tapToAttack);
     t.field("rewardValue", &BossModeScript::rewardValue);
     t.field("rewardValueFail", &BossModeScript::rewardValueFail);
+    t.field("failHint", &BossModeScript::failHint);
     t.field("linePrefab", &BossModeScript::linePrefab);
     t.field("maxHumanType", &BossModeScript::maxHumanType);
     t.field("bossTotaltHealh", &BossModeScript::bossTotaltHealh);

@@ -69,6 +69,12 @@ class BossModeScript : public engine::Component {
   static constexpr int kFailReward = 10;
   static constexpr int kMinWinReward = 20;  // both ends can be drawn
   static constexpr int kMaxWinReward = 49;
+  // What the player sees of the result (none of it changes the result):
+  static constexpr float kKnockoutHitStop = 0.12f;  // real seconds the game stands still at the winning hit
+  static constexpr float kBarEmptyTime = 0.2f;      // the bar runs down to nothing ...
+  static constexpr float kBarLinger = 0.55f;        // ... and goes once the boss is on its way down
+  static constexpr float kWinReveal = 1.0f;         // the complete screen pops in once the boss lies on the ground
+  static constexpr float kSplashPause = 0.45f;      // the failed screen waits for the jump and this after the splash
 
   // ---- Authored ----
   engine::Ref<engine::SceneObject> cam1;  // town camera
@@ -91,6 +97,7 @@ class BossModeScript : public engine::Component {
   engine::Ref<engine::SceneObject> tapToAttack;
   engine::Ref<engine::ui::Text> rewardValue;
   engine::Ref<engine::ui::Text> rewardValueFail;
+  engine::Ref<engine::ui::Text> failHint;       // optional: what would have helped, on the failed screen
   engine::Ref<engine::SceneObject> linePrefab;  // template with a LineRenderer of two points
   int maxHumanType = 1;                         // most human types that wins may unlock
   // Weapon template per loot type; each carries a Rigidbody, a first child shown in flight, and a tag that
@@ -133,6 +140,8 @@ class BossModeScript : public engine::Component {
   // counted as the damage routine computes (from level 2 on; level 1 shares the health out, and uses the same mark):
   // the power bar's full mark.
   int weaponsNeeded() const;
+  // The line the failed screen shows: what fell short, in words.
+  std::string whatWouldHelp() const;
 
   void onCreate() override;
   void onStart() override;
@@ -181,4 +190,5 @@ class BossModeScript : public engine::Component {
   // ones never thrown are cleared away.
   void keepWeaponsInArena();
   engine::Routine ClearLeftovers();
+  engine::Routine HideBarLater();
 };

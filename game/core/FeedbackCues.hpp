@@ -10,7 +10,9 @@
 
 namespace FeedbackCues {
 
-void PlaySound(eSounds sound);
+// Repeated sounds play with a small variation of pitch and volume (SoundVariation); `extraSemitones` raises the
+// pitch further (a run of kills).
+void PlaySound(eSounds sound, float extraSemitones = 0.0f);
 void PlayHaptic(HapticTypes haptic);
 
 }  // namespace FeedbackCues

@@ -15,6 +15,14 @@ void MusicLoop::UseArenaMusic() {
   music->apply();
 }
 
+void MusicLoop::DuckForResult() {
+  engine::World* world = engine::World::current();
+  MusicLoop* music = world ? world->findObjectOfType<MusicLoop>() : nullptr;
+  if (!music) return;
+  music->ducked_ = true;
+  music->apply();
+}
+
 void MusicLoop::onStart() { apply(); }
 
 void MusicLoop::onUpdate() { apply(); }
@@ -24,10 +32,12 @@ void MusicLoop::apply() {
   const bool on = storage != nullptr && storage->SoundOn();
   const SoundClip& wanted = arena_ ? arenaMusic : townMusic;
   const void* track = on && !wanted.empty() ? static_cast<const void*>(wanted.clip().sharedSamples().get()) : nullptr;
-  if (track == playing_) return;
+  const float level = ducked_ ? volume * kResultDuck : volume;
+  if (track == playing_ && level == playingLevel_) return;
   playing_ = track;
+  playingLevel_ = level;
   if (track) {
-    engine::Audio::device().playMusic(wanted.clip(), volume);
+    engine::Audio::device().playMusic(wanted.clip(), level);
   } else {
     engine::Audio::device().stopMusic();
   }

@@ -18,6 +18,11 @@ class MusicLoop : public engine::Component {
 
   // The first active MusicLoop of the current world switches to the arena tune (nothing when there is none).
   static void UseArenaMusic();
+  // Under the result screens the music drops to kResultDuck of its volume, so the jingle and the screen carry the
+  // moment (a reload brings it back).
+  static void DuckForResult();
+  static constexpr float kResultDuck = 0.3f;
+  bool ducked() const { return ducked_; }
   bool playsArenaMusic() const { return arena_; }
 
   void onStart() override;
@@ -27,6 +32,8 @@ class MusicLoop : public engine::Component {
   void apply();
 
   bool arena_ = false;
+  bool ducked_ = false;
+  float playingLevel_ = -1.0f;
   // What the track was last given, so the device is told only of changes.
   const void* playing_ = nullptr;
 };

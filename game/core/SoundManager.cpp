@@ -8,12 +8,14 @@
 
 SERIALIZED_DICTIONARY_CODEC(DictionarySounds)
 
-void SoundManager::PlaySoundFX(eSounds i_Sound) {
+void SoundManager::PlaySoundFX(eSounds i_Sound) { PlaySoundFX(i_Sound, 1.0f, 1.0f); }
+
+void SoundManager::PlaySoundFX(eSounds i_Sound, float i_Pitch, float i_VolumeScale) {
   const StorageManager* storage = StorageManager::Instance();  // null only while the application quits
   if (!storage || !storage->SoundOn()) return;
   const auto entry = SoundEffects.find(i_Sound);
   if (entry == SoundEffects.end()) return;
-  MusicSource.playOneShot(entry->second.AudioClip.clip(), entry->second.Volume);
+  MusicSource.playOneShot(entry->second.AudioClip.clip(), entry->second.Volume * i_VolumeScale, i_Pitch);
 }
 
 // The entries' record type is registered here, beside the only table that holds it.

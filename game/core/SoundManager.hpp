@@ -11,6 +11,8 @@ class SoundManager : public Singleton<SoundManager> {
  public:
   // Reads the switch at every call, so a change applies to the next effect.
   void PlaySoundFX(eSounds i_Sound);
+  // The same, at the playback rate `i_Pitch` and with the entry's volume scaled by `i_VolumeScale` (clamped to 1).
+  void PlaySoundFX(eSounds i_Sound, float i_Pitch, float i_VolumeScale);
 
   // Authored: the source every effect plays through (its volume scales each effect's own).
   engine::AudioSource MusicSource;

@@ -27,6 +27,7 @@ enum class eSounds : std::int32_t {  // NOLINT(readability-identifier-naming)
   BossFall = 17,       // the beaten boss falls over
   LoseSound = 18,      // the failure jingle (WinSound is the win's)
   ButtonTap = 19,      // any button of the HUD or the screens
+  Stomp = 20,          // the boss lands on the creature (a failed level)
 };
 
 namespace engine {
@@ -36,7 +37,7 @@ struct EnumNames;
 
 template <>
 struct engine::EnumNames<eSounds> {
-  static constexpr std::array<std::pair<eSounds, const char*>, 20> names{{
+  static constexpr std::array<std::pair<eSounds, const char*>, 21> names{{
       {eSounds::LeftStep, "LeftStep"},
       {eSounds::RightStep, "RightStep"},
       {eSounds::Money, "Money"},
@@ -57,5 +58,6 @@ struct engine::EnumNames<eSounds> {
       {eSounds::BossFall, "BossFall"},
       {eSounds::LoseSound, "LoseSound"},
       {eSounds::ButtonTap, "ButtonTap"},
+      {eSounds::Stomp, "Stomp"},
   }};
 };

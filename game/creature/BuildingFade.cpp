@@ -90,8 +90,6 @@ void BuildingFade::setFaded(Occluder& occluder, bool faded) {
   occluder.faded = faded;
   if (faded) {
     occluder.own.clear();
-    const engine::render::Shader seeThrough = engine::render::ShaderLibrary::find("Sprite").value_or(
-        engine::render::Shader(engine::render::ShaderKind::Sprite));
     for (const auto& renderer : occluder.renderers) {
       if (!renderer) {
         occluder.own.emplace_back();
@@ -99,10 +97,7 @@ void BuildingFade::setFaded(Occluder& occluder, bool faded) {
       }
       engine::render::Material& material = renderer->material();
       occluder.own.push_back(material);
-      engine::Color color = material.color();
-      color.a *= fadedAlpha;
-      material.setShader(seeThrough);
-      material.setColor(color);
+      material.setFloat("_SeeThrough", std::clamp(1.0f - fadedAlpha, 0.0f, 1.0f));
     }
     return;
   }

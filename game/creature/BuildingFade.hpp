@@ -6,8 +6,10 @@
 // MeshRenderer, and their child renderers (roof, windows); their boxes are taken from the renderer's shape and the
 // object's position (the town's buildings are axis-aligned and never move). After every frame's updates it tests
 // the lines from `viewer` (the town camera) to points of the creature (its body and a ring at the reach of its feet)
-// against each box; a building hit by any line is drawn with the alpha-blended "Sprite" shader at `fadedAlpha`, and
-// gets its own material back as soon as no line hits it. Only buildings change; the renderer itself is untouched.
+// against each box; a building hit by any line keeps its own lit material with only `fadedAlpha` of its pixels drawn
+// (the "_SeeThrough" property of the Lit shader, an ordered pattern), so it keeps its colour, shading and edges while
+// the creature shows through; it gets its own material back as soon as no line hits it. Only buildings in front of
+// the creature change.
 #include <string>
 #include <vector>
 

@@ -1,10 +1,12 @@
 #include "game/creature/CameraFollow.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/creature/CreatureGrowth.hpp"
 #include "game/type_registration.hpp"
 
 void CameraFollow::onStart() {
-  if (target) offset = transform().position() - target->position();
+  // Backed off as far as the creature has grown, so a bigger creature takes the same share of the view.
+  if (target) offset = (transform().position() - target->position()) * CreatureGrowth::Stored();
 }
 
 void CameraFollow::onAfterUpdate() {

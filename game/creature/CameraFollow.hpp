@@ -1,7 +1,8 @@
 #pragma once
 // CameraFollow: keeps the camera at a fixed offset from its target (the creature's body).
 //
-// The offset is measured once before the first frame (camera position minus target position) and applied after
+// The offset is measured once before the first frame (camera position minus target position, times the creature's
+// growth: CreatureGrowth) and applied after
 // every frame's updates, so the camera sees wherever the body ended the frame, moved by whichever component.
 // The camera's rotation is never touched and there is no smoothing. A missing target leaves the camera alone.
 #include "engine/math/types.hpp"

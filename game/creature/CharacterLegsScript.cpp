@@ -46,6 +46,7 @@ Routine strike(Ref<CharacterLegsScript> leg, Vec3 newPos, Ref<Transform> human, 
   leg->isLegAttacking = true;
   VorlanTools::Position(*leg->targetDir, newPos, 0.0f);
   FeedbackCues::PlaySound(eSounds::Strike);
+  KillFeedback::OnStrike();
   if (human) {
     if (auto* victim = human->sceneObject().getComponent<HumanScript>()) {
       leg->startRoutine(victim->GettingKilled(isKillable));

@@ -1,14 +1,17 @@
 #include "game/creature/KillFeedback.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/components/renderers.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/core/FeedbackCues.hpp"
+#include "game/core/SoundVariation.hpp"
 #include "game/crowd/LootScript.hpp"
 #include "game/type_registration.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
@@ -31,24 +34,57 @@ constexpr float kPunchBack = 0.14f;
 constexpr float kPlusOneRise = 90.0f;  // screen pixels
 constexpr float kPlusOneTime = 0.7f;
 constexpr float kSplatHeight = 0.03f;
-constexpr float kShakeDegrees = 0.6f;
-constexpr float kShakeTime = 0.18f;
-constexpr int kShakeCount = 3;
+constexpr float kShakeTime = 0.3f;
+constexpr int kShakeCount = 4;
+const Vec3 kKillSquash{1.16f, 0.82f, 1.16f};
+const Vec3 kStrikeStretch{0.93f, 1.1f, 0.93f};
 
 LootScript* lootScriptOf(const engine::World& world) { return world.findObjectOfType<LootScript>(); }
 
 }  // namespace
 
 void KillFeedback::OnKill(const Vec3& humanPosition, int lootType) {
-  FeedbackCues::PlaySound(eSounds::Squelch);
+  // A run of kills climbs in pitch and shakes harder.
+  const int combo = SoundVariation::KillCombo(engine::Time::gameTimeExact());
+  FeedbackCues::PlaySound(eSounds::Squelch, static_cast<float>(combo));
   FeedbackCues::PlayHaptic(HapticTypes::LightImpact);
   engine::World* world = engine::World::current();
   if (KillFeedback* feedback = world ? world->findObjectOfType<KillFeedback>() : nullptr) {
-    feedback->show(humanPosition, lootType);
+    feedback->show(humanPosition, lootType, combo);
+    engine::Time::holdFor(kKillHitStop);
   }
 }
 
+void KillFeedback::OnStrike() {
+  engine::World* world = engine::World::current();
+  if (KillFeedback* feedback = world ? world->findObjectOfType<KillFeedback>() : nullptr) {
+    feedback->deform(kStrikeStretch, 0.05f, 0.12f);
+  }
+}
+
+float KillFeedback::shakeDegreesFor(int combo) {
+  return std::min(kShakeDegrees + kShakePerCombo * static_cast<float>(std::max(combo, 0)), kShakeMostDegrees);
+}
+
+void KillFeedback::deform(const Vec3& factor, float out, float back) {
+  if (!creatureMesh_) {
+    SceneObject* body = world().findWithTag("CharacterBody");
+    Transform* mesh = body ? body->transform().find("Mesh") : nullptr;
+    if (!mesh) return;
+    creatureMesh_ = mesh;
+    creatureMeshRest_ = mesh->localScale();
+  }
+  // Always from the rest scale, so strikes and kills in quick succession never leave the body swollen.
+  CoroutineInstance::StopOne(creatureDeform_);
+  creatureMesh_->setLocalScale(creatureMeshRest_);
+  creatureDeform_ = VorlanTools::Bounce(*creatureMesh_, creatureMeshRest_ * factor, creatureMeshRest_, out, back, 0.0f,
+                                        Easing::EaseOutQuad);
+}
+
 void KillFeedback::onStart() {
+  // A level starts without a run of kills: game time starts again at every load, and what the camera does must
+  // follow from this level's play alone.
+  SoundVariation::ResetCombo();
   if (moneyTarget) moneyRestScale_ = moneyTarget->transform().localScale();
   if (viewCamera) cameraRest_ = viewCamera->transform().localRotation();
   if (LootScript* loot = lootScriptOf(world())) {
@@ -85,7 +121,7 @@ void KillFeedback::coinArrived() {
   if (SceneObject* money = moneyTarget.get()) punch(money->transform(), moneyRestScale_, moneyPunch_);
 }
 
-void KillFeedback::show(const Vec3& humanPosition, int lootType) {
+void KillFeedback::show(const Vec3& humanPosition, int lootType, int combo) {
   if (SceneObject* prefab = splatPrefab.get()) {
     SceneObject& splat =
         world().instantiate(*prefab, Vec3(humanPosition.x, kSplatHeight, humanPosition.z), engine::identityQuat());
@@ -139,9 +175,10 @@ void KillFeedback::show(const Vec3& humanPosition, int lootType) {
   if (engine::Camera* camera = viewCamera.get()) {
     CoroutineInstance::StopOne(cameraShake_);
     camera->transform().setLocalRotation(cameraRest_);
-    cameraShake_ =
-        VorlanTools::Shaking(camera->transform(), Vec3(1.0f, 0.0f, 1.0f), kShakeDegrees, kShakeCount, kShakeTime);
+    cameraShake_ = VorlanTools::Shaking(camera->transform(), Vec3(1.0f, 0.0f, 1.0f), shakeDegreesFor(combo),
+                                        kShakeCount, kShakeTime);
   }
+  deform(kKillSquash, 0.06f, 0.16f);
 }
 
 void game::detail::registerKillFeedbackTypes(engine::TypeRegistry& registry) {

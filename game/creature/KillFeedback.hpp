@@ -6,7 +6,11 @@
 //   - a "+1" (`plusOnePrefab`, a UI text) that rises from the kill's place on screen and fades;
 //   - a coin (`coinPrefab`, a UI image) that flies from there to `moneyTarget`; on arrival the coin tick
 //     (eSounds::Money) plays and the money counter punches (Bounce);
-//   - the loot panel of the human's type punches (Bounce), and the camera shakes a little (Shaking).
+//   - the loot panel of the human's type punches (Bounce), and the camera shakes (Shaking), harder the longer the
+//     run of kills (SoundVariation::KillCombo, which also raises the squelch's pitch);
+//   - the creature's body squashes (it stretches when a leg lashes out: OnStrike);
+//   - the game stands still for kKillHitStop seconds of real time (engine::Time::holdFor), which delays what
+//     follows in game time but changes no count, reward or result.
 // The UI pieces are cloned under `hudLayer` (a full-screen object on a screen-overlay canvas, where world space is
 // screen pixels). Punches and the shake always start from the rest scale or rotation taken before the first frame,
 // so kills in quick succession never leave a counter swollen or the camera tilted.
@@ -28,6 +32,10 @@ class KillFeedback : public engine::Component {
   static constexpr float kCoinFlight = 0.55f;  // seconds from the kill to the counter
   static constexpr float kPunchScale = 1.25f;
   static constexpr float kSplatLife = 2.5f;  // seconds before the splat is gone
+  static constexpr float kKillHitStop = 0.065f;
+  static constexpr float kShakeDegrees = 1.6f;    // the first kill of a run
+  static constexpr float kShakePerCombo = 0.35f;  // more for each kill of a run
+  static constexpr float kShakeMostDegrees = 3.4f;
 
   // ---- Authored ----
   engine::Ref<engine::SceneObject> splatPrefab;
@@ -40,6 +48,10 @@ class KillFeedback : public engine::Component {
   // The cue and, when the current world has a KillFeedback, its effects. `humanPosition` in world space;
   // `lootType` picks the loot panel to punch (-1 for none).
   static void OnKill(const engine::Vec3& humanPosition, int lootType);
+  // A leg lashes out: the creature's body stretches towards the strike.
+  static void OnStrike();
+  // The camera's shake for the n-th kill of a run (0 for the first).
+  static float shakeDegreesFor(int combo);
 
   // Screen pixel (y up, origin bottom-left) of a world point through `viewCamera`, for a screen of `screenSize`;
   // nothing when the point is behind the camera.
@@ -48,7 +60,10 @@ class KillFeedback : public engine::Component {
   void onStart() override;
 
  private:
-  void show(const engine::Vec3& humanPosition, int lootType);
+  void show(const engine::Vec3& humanPosition, int lootType, int combo);
+  // Bounces the creature's visible body (the "Mesh" child of the object tagged "CharacterBody") to `factor` times
+  // its rest scale and back.
+  void deform(const engine::Vec3& factor, float out, float back);
   void punch(engine::Transform& target, engine::Vec3 rest, engine::RoutineHandle& running);
   void coinArrived();
 
@@ -56,6 +71,9 @@ class KillFeedback : public engine::Component {
   engine::Quat cameraRest_{};
   engine::RoutineHandle moneyPunch_;
   engine::RoutineHandle cameraShake_;
+  engine::Ref<engine::Transform> creatureMesh_;
+  engine::Vec3 creatureMeshRest_{1.0f};
+  engine::RoutineHandle creatureDeform_;
   std::vector<engine::Vec3> lootRestScales_;
   std::vector<engine::RoutineHandle> lootPunches_;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/world.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
 #include "game/type_registration.hpp"
+#include "game/creature/CreatureGrowth.hpp"
 
 namespace {
 
@@ -47,7 +48,8 @@ void LegsManager::SetUpLegs(int legsNumb) {
     engine::SceneObject* leg = allLegsObj[static_cast<std::size_t>(i)].get();
     if (!leg) continue;  // destroyed since the set-up
     leg->setActive(true);
-    setWidths(*leg, kFootWidth, kRootWidth);
+    const float growth = CreatureGrowth::Stored();  // thicker legs on a bigger creature, the same reach
+    setWidths(*leg, kFootWidth * growth, kRootWidth * growth);
     if (auto* legScript = leg->getComponent<CharacterLegsScript>()) legScript->isActive = true;
     engine::Transform& legTransform = leg->transform();
     if (legTransform.childCount() > 0 && legTransform.child(0)->childCount() > 0) {

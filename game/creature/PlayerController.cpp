@@ -10,11 +10,15 @@
 #include "game/core/InputManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/type_registration.hpp"
+#include "game/creature/CreatureGrowth.hpp"
 
 using engine::Preferences;
 
 void PlayerController::onStart() {
   if (Preferences::hasKey(PreferenceKeys::SpeedUpgrade)) speed = Preferences::getFloat(PreferenceKeys::SpeedUpgrade);
+  // The body looks bigger as the player gets on; the walk, the reach and the hunt keep their numbers.
+  if (engine::Transform* mesh = transform().find("Mesh"))
+    mesh->setLocalScale(mesh->localScale() * CreatureGrowth::Stored());
 }
 
 engine::Vec3 PlayerController::groundDirection(const engine::Vec3& drag) {

@@ -134,10 +134,13 @@ engine::Routine HumanScript::GettingKilled(bool killed) {
   const engine::Ref<engine::MeshRenderer> body(renderer);
   const engine::Color start = renderer->material().color();
   const engine::Color black = engine::Color::black();
+  // The strike lands with a white flash that melts back into the body's colour as the fade to black goes on.
   float timer = 0.0f;
   while (timer < kFadeSeconds) {
     timer += engine::Time::frameTime();
-    body->material().setColor(engine::lerp(start, black, std::clamp(timer / kFadeSeconds, 0.0f, 1.0f)));
+    const engine::Color fading = engine::lerp(start, black, std::clamp(timer / kFadeSeconds, 0.0f, 1.0f));
+    const float flash = 1.0f - std::clamp(timer / kFlashSeconds, 0.0f, 1.0f);
+    body->material().setColor(engine::lerp(fading, engine::Color::white(), flash));
     co_await engine::endOfFrame();
     if (!body) co_return;
   }

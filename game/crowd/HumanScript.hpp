@@ -47,6 +47,7 @@ class HumanScript : public engine::Component {
   static constexpr float kCalmSpeed = 1.0f;
   static constexpr float kArrivedDistance = 0.5f;  // closer than this to the end of its path: a new wander point
   static constexpr float kFadeSeconds = 1.0f;
+  static constexpr float kFlashSeconds = 0.15f;  // the white flash of the strike, at the start of the fade
 
   // Set by a leg's killing strike; never cleared.
   bool isUnderAttack = false;
@@ -73,7 +74,8 @@ class HumanScript : public engine::Component {
 
   // Returns the kill routine, not started (the striking leg starts it on its own component). With killed false it
   // only records isKilled; otherwise it marks the human struck, plays "Carried" and fades the body material's
-  // colour to opaque black over kFadeSeconds, one step per frame at the end of the frame.
+  // colour to opaque black over kFadeSeconds, one step per frame at the end of the frame; over the first
+  // kFlashSeconds a white flash fades out of it.
   engine::Routine GettingKilled(bool killed);
   // Shows the killable look (`testmat1`) and hides the padlock once `alienPower` is strictly above this human's
   // level.

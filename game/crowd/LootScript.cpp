@@ -42,7 +42,7 @@ void LootScript::onStart() {
 
 void LootScript::AddLoot(engine::Transform& human) {
   const int type = human.sceneObject().getComponent<HumanScript>()->humanTypeNumber;
-  engine::log::info(std::to_string(type));
+  engine::log::info("Loot: a kill gathered a weapon of human type " + std::to_string(type));
   if (!hasCounter(type, "AddLoot")) return;
   numberForLoot[static_cast<std::size_t>(type)] += 1;
   showCounter(type);

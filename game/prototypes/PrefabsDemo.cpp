@@ -5,17 +5,21 @@
 #include "game/type_registration.hpp"
 
 namespace {
-template <class Widget>
-void advance(Widget* widget) {
-  if (!widget) return;
-  widget->setFillValue(widget->fillValue() + PrefabsDemo::kStep);
-  if (widget->fillValue() >= 1.0f) widget->setFillValue(0.0f);
+void add(ProgressWidget* widget) {
+  if (widget) widget->setFillValue(widget->fillValue() + PrefabsDemo::kStep);
+}
+void resetWhenFull(ProgressWidget* widget) {
+  if (widget && widget->fillValue() >= 1.0f) widget->setFillValue(0.0f);
 }
 }  // namespace
 
 void PrefabsDemo::onUpdate() {
-  advance(progressBar.get());
-  advance(progressCircle.get());
+  // Both widgets gain their step before either starts again, so on a reset frame the listeners hear the bar, the
+  // circle, then the bar's and the circle's resets, in that order.
+  add(progressBar.get());
+  add(progressCircle.get());
+  resetWhenFull(progressBar.get());
+  resetWhenFull(progressCircle.get());
   const engine::Input& input = engine::CurrentInput::get();
   if (ProgressDots* dots = progressDots.get()) {
     if (input.keyDown(engine::Key::Left)) dots->PreviousStep();

@@ -44,7 +44,8 @@ engine::Routine VariableJoystick::SetAnchoredPosition(engine::ui::PointerEventDa
   if (!bg) co_return;
   const engine::Vec2 position = screenPointToAnchoredPosition(eventData.position);
   bg->setAnchoredPosition(position);
-  engine::log::info("(" + std::to_string(position.x) + ", " + std::to_string(position.y) + ")");
+  engine::log::info("Joystick: the ring moved under the touch, to (" + std::to_string(std::lround(position.x)) + ", " +
+                    std::to_string(std::lround(position.y)) + ") on the canvas");
 }
 
 void VariableJoystick::onPointerDown(const engine::ui::PointerEventData& event) {

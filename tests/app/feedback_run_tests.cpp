@@ -112,8 +112,10 @@ std::filesystem::path scratch(const char* name) {
   return std::filesystem::temp_directory_path() / ("tendrils-feedback-" + std::to_string(::getpid()) + "-" + name);
 }
 
-// The squelch plays at the kill, the loot counts at the carry 0.35 s (21 frames) later.
+// The squelch plays at the kill, the loot counts at the carry 0.35 s of game time (21 frames) later, plus the
+// kill's hit stop (4 frames of 65 ms real time; a kill during another's stop adds up to 4 more).
 constexpr std::uint64_t kKillToCarry = 21;
+constexpr std::uint64_t kHitStopFrames = 8;
 // Louder than the music can ever be (its volume 0.16 on a loop normalised to 0.9), well below a squelch or a hit.
 constexpr float kCuePeak = 0.3f;
 
@@ -128,7 +130,7 @@ TEST(FeedbackRun, AWholeLevelSoundsAtEveryKillAndBossHitAndRecordsTheHapticPatte
   float quietestKill = 1.0f;
   for (const std::uint64_t carry : run.killFrames) {
     // Within three frames of the kill itself.
-    const float peak = peakOfFrames(run.samples, carry - kKillToCarry, carry - kKillToCarry + 3);
+    const float peak = peakOfFrames(run.samples, carry - kKillToCarry - kHitStopFrames, carry - kKillToCarry + 3);
     EXPECT_GT(peak, kCuePeak) << "no squelch at the kill carried in frame " << carry;
     quietestKill = std::min(quietestKill, peak);
   }

@@ -21,6 +21,7 @@
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/render/gl/font.hpp"
+#include "engine/render/components/renderers.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -32,6 +33,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/scene/time.hpp"
 #include "engine/ui/ui_renderer.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/InputManager.hpp"
@@ -55,6 +57,7 @@ namespace {
 
 using engine::Preferences;
 using engine::Vec2;
+using engine::Vec3;
 using engine::ui::Rect;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -350,6 +353,79 @@ TEST_P(HudLayout, TheSavingNoticeHidesNothingOfTheHud) {
   EXPECT_GT(money.y + money.height, static_cast<float>(height) - strip.band.height) << describe(money);
 }
 
+// The screen rectangle (y up, pixels) that a camera sees of a box standing on `foot`: `height` tall, `halfWidth`
+// to either side.
+Rect seenBox(const engine::Camera& camera, Vec3 foot, float height, float halfWidth, int width, int height_px) {
+  const Vec2 screen(static_cast<float>(width), static_cast<float>(height_px));
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  for (float dy : {0.0f, height}) {
+    for (float dx : {-halfWidth, halfWidth}) {
+      for (float dz : {-halfWidth, halfWidth}) {
+        const Vec3 p = camera.worldToScreenPoint(foot + Vec3(dx, dy, dz), screen);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+      }
+    }
+  }
+  return Rect{left, bottom, right - left, top - bottom};
+}
+
+// The moments that matter happen where the player can see them: the time-up banner leaves the creature in view,
+// the boss's health bar leaves the boss in view from its first step to its fall, and the result's buttons leave
+// both the creature and the fallen boss in view. The creature and the boss are boxes of their own size as the
+// town and arena cameras see them, at the positions they have at those moments.
+TEST_P(HudLayout, TheCreatureAndTheBossStayInSightOfTheBannersBarsAndButtons) {
+  const auto [width, height] = GetParam();
+  GameScene scene(width, height, "sight");
+  scene.tick(2);
+  const auto& town = scene.component<engine::Camera>("Main Camera");
+  const Vec3 creature = scene.find("Creature").transform().position();
+  const Rect creatureInTown = seenBox(town, creature, 1.6f, 0.8f, width, height);
+
+  scene.find("LevelHUD/SafeArea/Countdown/TimeUp").setActive(true);
+  scene.layout();
+  const Rect banner = scene.screenRect("LevelHUD/SafeArea/Countdown/TimeUp");
+  EXPECT_FALSE(overlap(banner, creatureInTown))
+      << "TIME'S UP " << describe(banner) << " over the creature " << describe(creatureInTown);
+
+  const auto& fight = *scene.world().findObjectOfType<BossModeScript>(true);
+  const auto& arena = *fight.cam2->getComponent<engine::Camera>();
+  const engine::SceneObject& boss = *fight.boss;
+  const Vec3 bossStart = boss.transform().position();
+  const float bossHeight = boss.transform().find("Body/Head")->position().y - bossStart.y + 2.0f;
+  const Rect creatureInArena = seenBox(arena, fight.playerStartPos, 1.6f, 0.8f, width, height);
+  scene.find("BossUI/SafeArea/BossBar").setActive(true);
+  scene.layout();
+  const Rect bar = scene.screenRect("BossUI/SafeArea/BossBar");
+  // From its first step until it is a third of the way to the creature, and where it falls over: on its side,
+  // beside where it stood.
+  for (float along : {0.0f, 0.33f, 0.66f}) {
+    const Vec3 at = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * along;
+    const Rect standing = seenBox(arena, at, bossHeight, 1.2f, width, height);
+    EXPECT_FALSE(overlap(bar, standing)) << "the boss bar " << describe(bar) << " over the boss " << describe(standing)
+                                         << " at " << along << " of its walk";
+  }
+  EXPECT_FALSE(overlap(bar, creatureInArena)) << "the boss bar over the creature";
+
+  const Vec3 fallen = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * 0.5f;
+  const Rect lying =
+      seenBox(arena, fallen + Vec3(-bossHeight * 0.5f, 0.0f, 0.0f), 1.6f, bossHeight * 0.5f, width, height);
+  scene.find("BossUI/LevelComplete").setActive(true);
+  scene.layout();
+  const Rect next = scene.screenRect("BossUI/LevelComplete/Next");
+  EXPECT_FALSE(overlap(next, creatureInArena))
+      << "NEXT " << describe(next) << " over the creature " << describe(creatureInArena);
+  EXPECT_FALSE(overlap(next, lying)) << "NEXT " << describe(next) << " over the fallen boss " << describe(lying);
+  scene.find("BossUI/LevelComplete").setActive(false);
+  scene.find("BossUI/LevelFailed").setActive(true);
+  scene.layout();
+  const Rect retry = scene.screenRect("BossUI/LevelFailed/Retry");
+  EXPECT_FALSE(overlap(retry, creatureInArena))
+      << "RETRY " << describe(retry) << " over the splash on the creature " << describe(creatureInArena);
+}
+
 // Drags a pointer from `from` by `by` over ten frames, then lets go.
 void drag(GameScene& scene, Vec2 from, Vec2 by) {
   scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, from)); });
@@ -641,6 +717,8 @@ TEST(GameSceneKeys, EscapePausesTheCountdownUntilEscapeAgainAndThePausePanelReac
     }
     return false;
   };
+  // A kill's hit stop skips whole frames, input phase included; the key is read once it is over.
+  for (int i = 0; i < 60 && engine::Time::holding(); ++i) scene.tick(1);
   tapKey(scene, engine::Key::Escape);
   ASSERT_TRUE(keyboard().paused());
   EXPECT_TRUE(pausePanelShown());

@@ -55,8 +55,8 @@ struct HashedRun {
   int levels = 0;
 };
 
-// The headless host's loop, with the autoplay driver; on frame `nudgeFrame` the finger is moved elsewhere after the
-// driver has placed it.
+// The headless host's loop, with the autoplay driver; for six frames from `nudgeFrame` the finger is moved elsewhere
+// after the driver has placed it.
 HashedRun play(const fs::path& content, const fs::path& data, std::uint64_t nudgeFrame = 0) {
   fs::remove_all(data);
   const auto parsed =
@@ -70,7 +70,11 @@ HashedRun play(const fs::path& content, const fs::path& data, std::uint64_t nudg
   app::AutoplayDriver autoplay(session.input(), parsed.options.width, parsed.options.height, kLevels);
   for (std::uint64_t frame = 1; frame <= 20000 && !autoplay.finished(); ++frame) {
     autoplay.beforeTick(session.world());
-    if (frame == nudgeFrame) session.input().queue(engine::InputEvent::pointerMove(0, engine::Vec2(5.0f, 5.0f)));
+    // Over a few frames: a kill's hit stop stands the game still for a frame or two, and would swallow a nudge of
+    // one frame without a trace.
+    if (nudgeFrame > 0 && frame >= nudgeFrame && frame < nudgeFrame + 6) {
+      session.input().queue(engine::InputEvent::pointerMove(0, engine::Vec2(5.0f, 5.0f)));
+    }
     session.world().tick(kFrameTime);
     autoplay.afterTick(session.world(), frame, false);
     if (frame % kEvery == 0) run.hashes.push_back(app::stateHash(session.world()));

@@ -111,8 +111,8 @@ bool AudioDevice::isSilent() const { return impl_->id == 0 && !impl_->offline; }
 bool AudioDevice::isOffline() const { return impl_->offline; }
 const std::string& AudioDevice::driverName() const { return impl_->driver; }
 
-void AudioDevice::playOneShot(const AudioClip& clip, float volume) {
-  impl_->locked([&](Mixer& m) { m.playOneShot(clip, volume); });
+void AudioDevice::playOneShot(const AudioClip& clip, float volume, float pitch) {
+  impl_->locked([&](Mixer& m) { m.playOneShot(clip, volume, pitch); });
 }
 
 void AudioDevice::stopAll() {

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) const {
+void AudioSource::playOneShot(const AudioClip& clip, float volumeScale, float pitch) const {
   if (muted_) return;
-  Audio::device().playOneShot(clip, volume_ * std::clamp(volumeScale, 0.0f, 1.0f));
+  Audio::device().playOneShot(clip, volume_ * std::clamp(volumeScale, 0.0f, 1.0f), pitch);
 }
 
 void AudioSource::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }

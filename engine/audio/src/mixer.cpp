@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/audio/audio_format.hpp"
 
@@ -11,7 +12,7 @@ Mixer::Mixer(int voiceCount) : voices_(static_cast<std::size_t>(std::max(voiceCo
   assert(voiceCount >= 1 && "Mixer needs at least one voice");
 }
 
-void Mixer::playOneShot(const AudioClip& clip, float volume) {
+void Mixer::playOneShot(const AudioClip& clip, float volume, float pitch) {
   if (clip.empty()) return;
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   Voice& voice = free != voices_.end()
@@ -20,9 +21,29 @@ void Mixer::playOneShot(const AudioClip& clip, float volume) {
                                          [](const Voice& a, const Voice& b) { return a.startOrder < b.startOrder; });
   voice.samples = clip.sharedSamples();
   voice.position = 0;
+  voice.cursor = 0.0;
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
+  voice.pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
   voice.startOrder = nextStartOrder_++;
   voice.active = true;
+}
+
+void Mixer::mixResampled(Voice& voice, float* out, std::size_t sampleCount) {
+  // Linear interpolation between neighbouring frames: plenty for short effects shifted by a few semitones.
+  constexpr std::size_t kCh = audio_format::kChannels;
+  const std::vector<float>& samples = *voice.samples;
+  const std::size_t frames = samples.size() / kCh;
+  for (std::size_t i = 0; i < sampleCount; i += kCh) {
+    const auto frame = static_cast<std::size_t>(voice.cursor);
+    if (frame + 1 >= frames) {
+      voice.active = false;
+      return;
+    }
+    const auto t = static_cast<float>(voice.cursor - static_cast<double>(frame));
+    const float* a = samples.data() + frame * kCh;
+    for (std::size_t c = 0; c < kCh; ++c) out[i + c] += (a[c] + (a[c + kCh] - a[c]) * t) * voice.volume;
+    voice.cursor += static_cast<double>(voice.pitch);
+  }
 }
 
 void Mixer::stopAll() {
@@ -50,6 +71,10 @@ void Mixer::mix(float* out, int frameCount) {
   for (Voice& voice : voices_) {
     if (!voice.active) continue;
     const std::vector<float>& samples = *voice.samples;
+    if (voice.pitch != 1.0f) {
+      mixResampled(voice, out, sampleCount);
+      continue;
+    }
     const std::size_t n = std::min(sampleCount, samples.size() - voice.position);
     const float* source = samples.data() + voice.position;
     for (std::size_t i = 0; i < n; ++i) out[i] += source[i] * voice.volume;

@@ -1,5 +1,7 @@
 #include "engine/scene/time.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/world.hpp"
 
 namespace engine {
@@ -35,6 +37,12 @@ float Time::timeScale() { return state() ? state()->timeScale : 1.0f; }
 void Time::setTimeScale(float scale) {
   if (TimeState* t = mutableState(); t && scale >= 0.0f) t->timeScale = scale;
 }
+void Time::holdFor(float realSeconds) {
+  if (TimeState* t = mutableState(); t && realSeconds > 0.0f) {
+    t->holdRemaining = std::max(t->holdRemaining, static_cast<double>(realSeconds));
+  }
+}
+bool Time::holding() { return state() && state()->holdRemaining > 0.0; }
 float Time::maximumFrameTime() { return state() ? state()->maximumFrameTime : 0.3333333f; }
 void Time::setMaximumFrameTime(float seconds) {
   if (TimeState* t = mutableState(); t && seconds > 0.0f) t->maximumFrameTime = seconds;

@@ -135,6 +135,14 @@ void World::tick(double realFrameSeconds) {
   // 1: time.
   time_.realTime += realFrameSeconds;
   time_.realFrameTime = static_cast<float>(realFrameSeconds);
+  if (time_.holdRemaining > 0.0) {
+    // A hold skips the frame altogether: nothing runs, so the frames that follow are exactly those that would have
+    // followed without it, and the host shows the same picture meanwhile.
+    time_.holdRemaining -= realFrameSeconds;
+    if (time_.holdRemaining < 1e-6) time_.holdRemaining = 0.0;  // a rounding rest is no frame of its own
+    time_.frameTime = 0.0f;
+    return;
+  }
   const double raw =
       firstFrame_ ? settings_.firstFrameTime : std::min(realFrameSeconds, static_cast<double>(time_.maximumFrameTime));
   firstFrame_ = false;
@@ -906,6 +914,8 @@ bool World::loadSceneNow(int buildIndex) {
 }
 
 void World::unloadScenes() {
+  // A hold belongs to a moment of the scene that is going: the next one starts at once.
+  time_.holdRemaining = 0.0;
   for (FrameService* s : services_) s->beforeSceneUnload();
   destructionWork_ += objects_.size();
   for (std::size_t i = 0; i < objects_.size(); ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
@@ -32,6 +33,38 @@ TEST(Mixer, OverlappingOneShotsSumWithoutCuttingEachOther) {
   EXPECT_EQ(mix(mixer, 3), (std::vector<float>{0.75f, -0.125f, 0.75f, -0.125f, 0.0f, 0.0f}))
       << "both play to their ends, then silence";
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
+}
+
+// A ramp (frame i holds i / 100 on the left, minus that on the right) played at other rates: the output reads the
+// clip at multiples of the rate, blending neighbouring frames, and ends when the clip's last frame is reached.
+TEST(Mixer, APitchedOneShotReadsTheClipAtItsRateAndEndsSoonerOrLater) {
+  struct Case {
+    float pitch;
+    std::vector<float> lefts;  // the left samples heard, frame by frame, until silence
+  };
+  const Case cases[] = {
+      {2.0f, {0.0f, 0.02f, 0.04f}},  // an octave up: every other frame, half as long
+      // an octave down: twice as long (the blend stops short of the last frame, which has no neighbour)
+      {0.5f, {0.0f, 0.005f, 0.01f, 0.015f, 0.02f, 0.025f, 0.03f, 0.035f, 0.04f, 0.045f}},
+      {100.0f, {0.0f, 0.04f}},                                                               // clamped to 4
+      {std::numeric_limits<float>::quiet_NaN(), {0.0f, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f}},  // not a rate: 1
+  };
+  for (const Case& c : cases) {
+    std::vector<float> samples;
+    for (int i = 0; i < 6; ++i) {
+      samples.push_back(static_cast<float>(i) / 100.0f);
+      samples.push_back(-static_cast<float>(i) / 100.0f);
+    }
+    Mixer mixer;
+    mixer.playOneShot(AudioClip::fromSamples("ramp", std::move(samples)), 1.0f, c.pitch);
+    const std::vector<float> out = mix(mixer, 12);
+    for (std::size_t f = 0; f < 12; ++f) {
+      const float expected = f < c.lefts.size() ? c.lefts[f] : 0.0f;
+      EXPECT_NEAR(out[f * 2], expected, 1e-6f) << "pitch " << c.pitch << ", frame " << f;
+      EXPECT_NEAR(out[f * 2 + 1], -expected, 1e-6f) << "pitch " << c.pitch << ", frame " << f;
+    }
+    EXPECT_EQ(mixer.activeVoiceCount(), 0) << "pitch " << c.pitch;
+  }
 }
 
 TEST(Mixer, SameClipPlayedTwiceOverlapsWithItself) {

@@ -128,6 +128,45 @@ TEST_F(TimeTest, TimeScaleChangedDuringAFrameAppliesFromTheNextFrame) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
+// A hold skips the world's frames for so many real seconds and then lets it run on at the time scale it finds: a
+// pause that saved and restored the scale meanwhile is not undone, and a shorter hold never cuts a longer one.
+TEST_F(TimeTest, AHoldSkipsTheFramesOfItsRealSecondsAndLeavesTheTimeScaleAlone) {
+  struct Case {
+    std::vector<float> holds;  // asked for in turn before frame 2
+    float scale;               // set while the hold runs
+    int stillFrames;           // frames of 1/60 s with frame time 0
+  };
+  const Case cases[] = {
+      {{0.05f}, 1.0f, 3},        // 50 ms: the frames that begin inside it
+      {{0.1f}, 0.5f, 6},         // the scale set meanwhile applies afterwards
+      {{0.1f, 0.02f}, 1.0f, 6},  // a shorter hold keeps the longer one
+      {{0.02f, 0.1f}, 1.0f, 6},  // a longer one lengthens it
+      {{0.0f, -1.0f}, 1.0f, 0},  // nothing to hold
+  };
+  for (const Case& c : cases) {
+    Time::setTimeScale(1.0f);
+    TimeProbe& probe = spawn<TimeProbe>("Probe");
+    runFrames(1);
+    for (float h : c.holds) Time::holdFor(h);
+    EXPECT_EQ(Time::holding(), c.stillFrames > 0);
+    Time::setTimeScale(c.scale);
+    const std::uint64_t framesBefore = world.frameCount();
+    const double gameTimeBefore = world.time().gameTime;
+    runFrames(c.stillFrames);
+    EXPECT_EQ(probe.updateFrameTimes.size(), 1u) << "hold " << c.holds.front() << ": no hook ran";
+    EXPECT_EQ(world.frameCount(), framesBefore);
+    EXPECT_EQ(world.time().gameTime, gameTimeBefore);
+    if (c.stillFrames > 0) {
+      EXPECT_EQ(Time::frameTime(), 0.0f) << "what a host reads meanwhile";
+    }
+    runFrames(3);
+    ASSERT_EQ(probe.updateFrameTimes.size(), 4u) << "hold " << c.holds.front() << ": running again";
+    EXPECT_FLOAT_EQ(probe.updateFrameTimes.back(), kFrame * c.scale);
+    EXPECT_FALSE(Time::holding());
+    EXPECT_FLOAT_EQ(Time::timeScale(), c.scale);
+  }
+}
+
 TEST_F(TimeTest, NegativeTimeScaleIsIgnored) {
   Time::setTimeScale(0.25f);
   Time::setTimeScale(-1.0f);

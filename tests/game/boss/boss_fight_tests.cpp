@@ -63,10 +63,15 @@ TEST_F(BossFight, AWinStoresTheProgressPaysAndStopsTheBoss) {
   EXPECT_EQ(storedInt(Keys::Lvl), 2);
   EXPECT_EQ(storedFloat(Keys::BossHealth), 20.0f) << "level 1 keeps the boss's health";
   EXPECT_EQ(storedInt(Keys::HumanType), 2) << "one more type after an odd level";
-  EXPECT_FALSE(a.bossBar->activeSelf());
-  EXPECT_TRUE(a.levelCompScreen->activeSelf());
+  EXPECT_TRUE(a.levelCompScreen->activeSelf()) << "the screen is shown when the fight ends (its content pops later)";
   EXPECT_FALSE(a.levelFailedScreen->activeSelf());
   EXPECT_FALSE(a.loot->lootUI[0]->activeSelf());
+  // The bar runs down to nothing and goes once the boss is on its way down.
+  EXPECT_TRUE(a.bossBar->activeSelf());
+  runFrames(static_cast<int>((BossModeScript::kBarEmptyTime + BossModeScript::kKnockoutHitStop) / kFrame) + 2);
+  EXPECT_EQ(a.barfill->fillAmount(), 0.0f);
+  runFrames(static_cast<int>(BossModeScript::kBarLinger / kFrame) + 2);
+  EXPECT_FALSE(a.bossBar->activeSelf());
   const int reward = money();
   EXPECT_GE(reward, 20);
   EXPECT_LE(reward, 49);

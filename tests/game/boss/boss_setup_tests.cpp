@@ -35,7 +35,7 @@ TEST_F(BossSetUp, FirstLaunchStoresLevelOneAndFullHealthAndUsesTheFirstBossAndLo
   EXPECT_EQ(storedInt(Keys::LastMat), 0);
   EXPECT_EQ(s.playerStartPos, kCreatureStart);
   EXPECT_FALSE(a.bosses[0]->activeSelf()) << "the chosen boss shows only at the switch";
-  EXPECT_EQ(logs.count("1"), 1) << "the level is written to the log";
+  EXPECT_EQ(logs.count("Boss fight: level 1 is being played"), 1) << "the level is written to the log, in words";
 }
 
 TEST_F(BossSetUp, StoredProgressIsReadBeforeTheFirstFrame) {

@@ -46,6 +46,11 @@ class Fading : public CreatureTest {
     return o.getComponent<engine::MeshRenderer>()->material().shader().kind();
   }
   static ShaderKind roofShaderOf(SceneObject& o) { return shaderOf(o.transform().child(0)->sceneObject()); }
+  // The share of pixels left out, 0 when drawn whole.
+  static float seeThroughOf(SceneObject& o) {
+    return o.getComponent<engine::MeshRenderer>()->material().getFloat("_SeeThrough").value_or(0.0f);
+  }
+  static float roofSeeThroughOf(SceneObject& o) { return seeThroughOf(o.transform().child(0)->sceneObject()); }
 
   SceneObject* camera = nullptr;
   SceneObject* creature = nullptr;
@@ -56,18 +61,23 @@ class Fading : public CreatureTest {
 
 TEST_F(Fading, OnlyTheBuildingInFrontTurnsSeeThroughWithItsRoofAndComesBackWhenTheCreatureMovesOn) {
   EXPECT_EQ(fade->fadedCount(), 1);
-  EXPECT_EQ(shaderOf(*front), ShaderKind::Sprite);
-  EXPECT_EQ(roofShaderOf(*front), ShaderKind::Sprite);
-  EXPECT_NEAR(front->getComponent<engine::MeshRenderer>()->material().color().a, 0.3f, 1e-6f);
-  EXPECT_EQ(shaderOf(*behind), ShaderKind::Lit);
+  // Still lit, in its own colour, with only some of its pixels drawn: not a washed-out grey box.
+  EXPECT_EQ(shaderOf(*front), ShaderKind::Lit);
+  EXPECT_EQ(roofShaderOf(*front), ShaderKind::Lit);
+  EXPECT_NEAR(seeThroughOf(*front), 0.7f, 1e-6f);
+  EXPECT_NEAR(roofSeeThroughOf(*front), 0.7f, 1e-6f);
+  const engine::Color faded = front->getComponent<engine::MeshRenderer>()->material().color();
+  EXPECT_FLOAT_EQ(faded.a, 1.0f);
+  EXPECT_FLOAT_EQ(faded.r, 0.8f);
+  EXPECT_EQ(seeThroughOf(*behind), 0.0f) << "only what stands in front";
 
   // Walked (and followed) 30 m to the side: nothing stands in between any more.
   creature->transform().setPosition(Vec3(30.0f, 0.0f, 0.0f));
   camera->transform().setPosition(Vec3(30.0f, 22.0f, -12.0f));
   runFrames(1);
   EXPECT_EQ(fade->fadedCount(), 0);
-  EXPECT_EQ(shaderOf(*front), ShaderKind::Lit);
-  EXPECT_EQ(roofShaderOf(*front), ShaderKind::Lit);
+  EXPECT_EQ(seeThroughOf(*front), 0.0f);
+  EXPECT_EQ(roofSeeThroughOf(*front), 0.0f);
   const engine::Color own = front->getComponent<engine::MeshRenderer>()->material().color();
   EXPECT_FLOAT_EQ(own.a, 1.0f);
   EXPECT_FLOAT_EQ(own.r, 0.8f);
@@ -83,7 +93,7 @@ TEST_F(Fading, ALegReachingBehindABuildingIsEnoughToFadeIt) {
   fade->footReach = 1.8f;
   runFrames(1);
   EXPECT_EQ(fade->fadedCount(), 1);
-  EXPECT_EQ(shaderOf(*front), ShaderKind::Sprite);
+  EXPECT_GT(seeThroughOf(*front), 0.0f);
 }
 
 }  // namespace

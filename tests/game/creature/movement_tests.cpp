@@ -5,6 +5,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "game/creature/CameraFollow.hpp"
+#include "game/creature/CreatureGrowth.hpp"
 #include "game/creature/PlayerController.hpp"
 
 namespace {
@@ -178,6 +179,41 @@ TEST_F(Following, TheCameraKeepsItsOffsetAndAngleWhereverTheBodyGoes) {
               1e-5f);
   EXPECT_GT(body->transform().position().z, -7.0f);
   EXPECT_EQ(camera->transform().rotation(), angle);
+}
+
+// The creature looks bigger level by level and with the upgrades it carries, within a bound that keeps it in the
+// streets; the camera backs off by the same factor. Its speed stays the stored one.
+TEST(Growth, TheFactorRisesWithLevelsAndUpgradesUpToItsBound) {
+  struct Case {
+    int level;
+    float speedLevel, powerLevel;
+    float factor;
+  };
+  const Case cases[] = {
+      {1, 1.0f, 1.0f, 1.0f},  {2, 1.0f, 1.0f, 1.05f}, {5, 1.0f, 1.0f, 1.2f},
+      {1, 3.0f, 2.0f, 1.09f}, {3, 2.0f, 2.0f, 1.16f}, {40, 9.0f, 9.0f, 1.4f},  // bounded
+      {0, 0.0f, 0.0f, 1.0f},                                                   // never smaller than authored
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CreatureGrowth::Factor(c.level, c.speedLevel, c.powerLevel), c.factor, 1e-6f)
+        << "level " << c.level << ", upgrades " << c.speedLevel << " and " << c.powerLevel;
+  }
+}
+
+TEST_F(CreatureTest, ALaterLevelShowsABiggerBodyAndBacksTheCameraOffButWalksAtItsSpeed) {
+  Preferences::setInt("Lvl", 5);
+  Preferences::setFloat("SpeedUpgrade", 6.0f);
+  buildBody(Vec3(0.0f), false);
+  SceneObject& mesh = child(*body, "Mesh", Vec3(0.0f));
+  SceneObject& cameraObject = inactiveRoot("Camera", Vec3(0, 20, -10));
+  auto& follow = cameraObject.addComponent<CameraFollow>();
+  follow.target = &body->transform();
+  activate();
+  runFrames(1);
+  EXPECT_NEAR(mesh.transform().localScale().x, 1.2f, 1e-6f);
+  EXPECT_NEAR(follow.offset.y, 24.0f, 1e-4f);
+  EXPECT_NEAR(follow.offset.z, -12.0f, 1e-4f);
+  EXPECT_EQ(controller->speed, 6.0f) << "the rules' numbers stay";
 }
 
 }  // namespace

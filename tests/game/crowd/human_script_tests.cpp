@@ -206,8 +206,13 @@ TEST_F(CrowdTest, TheKillRoutineStopsTheHumanAndFadesItsBodyToOpaqueBlack) {
   EXPECT_TRUE(h.isUnderAttack);
   EXPECT_TRUE(leg.routine.running());
   const Color firstStep = bodyColor(h);
-  EXPECT_LT(firstStep.g, 0.9f) << "fading from the first frame";
-  EXPECT_GT(firstStep.g, 0.0f);
+  EXPECT_GT(firstStep.r, 0.75f) << "the strike flashes white";
+  EXPECT_GT(firstStep.b, 0.75f) << "the strike flashes white";
+  runFrames(static_cast<int>(HumanScript::kFlashSeconds / kFrame) + 1);
+  const Color afterFlash = bodyColor(h);
+  EXPECT_LT(afterFlash.g, 0.9f) << "fading since the first frame, the flash gone";
+  EXPECT_GT(afterFlash.g, 0.0f);
+  EXPECT_LT(afterFlash.b, 0.1f) << "no white left";
 
   // The timer sums single-precision frame times and counts the starting frame twice (once when started, once at
   // the end of that frame), so the fade ends on the frame in which that sum reaches 1.
@@ -217,7 +222,7 @@ TEST_F(CrowdTest, TheKillRoutineStopsTheHumanAndFadesItsBodyToOpaqueBlack) {
     timer += kFrame;
     ++frames;
   }
-  runFrames(frames - 1);
+  runFrames(frames - 1 - (static_cast<int>(HumanScript::kFlashSeconds / kFrame) + 1));
   EXPECT_TRUE(leg.routine.running()) << "still fading one frame before the sum reaches 1";
   runFrames(1);
   EXPECT_FALSE(leg.routine.running());

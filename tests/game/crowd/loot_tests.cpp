@@ -91,7 +91,7 @@ TEST_F(LootTest, AFirstKillShowsOnItsOwnPanelOnly) {
   EXPECT_FALSE(overlayShown(1));
   EXPECT_EQ(shown(0), "x") << "no counter-0 change has been shown yet";
   EXPECT_TRUE(overlayShown(0));
-  EXPECT_EQ(logs.count("1"), 1) << "the type is logged";
+  EXPECT_EQ(logs.count("Loot: a kill gathered a weapon of human type 1"), 1) << "the type is logged, in words";
 }
 
 TEST_F(LootTest, CountingDownShowsTheCounterAndBringsTheOverlayBackBelowOne) {

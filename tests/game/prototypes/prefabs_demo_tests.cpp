@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/prototypes/PrefabsDemo.hpp"
 #include "pointer_fixture.hpp"
 
@@ -75,6 +78,22 @@ TEST_F(PrefabsDemoTest, TheCircleCompletesOneUpdateAfterTheBarAndKeepsCycling) {
   EXPECT_NEAR(circle->m_iFillImage->fillAmount(), 0.5f, 1e-3f);
   run(501);
   EXPECT_EQ(circleCompletedAt, std::vector<int>{1001}) << "the completion is reported once";
+}
+
+// On the frame that fills them, both widgets first gain their step and then both start again: the listeners hear
+// the bar's and the circle's additions before either reset.
+TEST_F(PrefabsDemoTest, OnAResetFrameBothWidgetsAddBeforeEitherResets) {
+  std::vector<std::string> heard;
+  bar->OnUpdate.add(this, [&] { heard.push_back("bar update " + std::to_string(bar->fillValue())); });
+  bar->OnComplete.add(this, [&] { heard.push_back("bar complete"); });
+  circle->OnUpdate.add(this, [&] { heard.push_back("circle update " + std::to_string(circle->fillValue())); });
+  circle->OnComplete.add(this, [&] { heard.push_back("circle complete"); });
+  run(1000);
+  heard.clear();
+  run(1);
+  const std::vector<std::string> expected{"bar complete", "circle update 1.000000", "bar update 0.000000",
+                                          "circle complete"};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(PrefabsDemoTest, ArrowKeysStepTheDots) {

@@ -204,7 +204,8 @@ TEST_F(VariableJoystickTest, EveryTouchDownOfAMovingModeLogsOnePosition) {
     up(Vec2(0.0f));
   }
   EXPECT_EQ(logs.countAt(log::Level::Info), 3);
-  EXPECT_TRUE(logs.contains("(20.0")) << "the last position is written";
+  EXPECT_TRUE(logs.contains("Joystick: the ring moved under the touch, to (20, 0) on the canvas"))
+      << "the last position is written, in words";
   joystick->SetMode(JoystickType::Dynamic);
   down(Vec2(0.0f));
   world.tick(kFrame);

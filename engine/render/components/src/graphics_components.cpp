@@ -44,6 +44,7 @@ render::CameraView Camera::view() const {
   view.orthographic = orthographic;
   view.orthographicSize = orthographicSize;
   view.clearColor = clearColor;
+  view.skyGradient = skyGradient;
   view.depth = depth;
   return view;
 }
@@ -145,6 +146,7 @@ void registerTypes(TypeRegistry& registry) {
     t.field("orthographic", &Camera::orthographic);
     t.field("orthographicSize", &Camera::orthographicSize);
     t.field("clearColor", &Camera::clearColor);
+    t.field("skyGradient", &Camera::skyGradient);
     t.field("depth", &Camera::depth);
   });
   registerType<MeshRenderer>(registry, "MeshRenderer", [](auto& t) {

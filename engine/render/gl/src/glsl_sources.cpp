@@ -58,6 +58,28 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// One triangle over the whole viewport, no vertex data.
+const char* const kSkyVertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+out vec4 fragColor;
+uniform vec4 uSkyColor;
+uniform float uSkyGradient;
+uniform vec2 uViewportY;  // bottom, height in pixels
+void main() {
+  float t = clamp((gl_FragCoord.y - uViewportY.x) / max(uViewportY.y, 1.0), 0.0, 1.0);
+  vec3 horizon = mix(uSkyColor.rgb, vec3(1.0), 0.45 * uSkyGradient);
+  vec3 zenith = uSkyColor.rgb * (1.0 - 0.35 * uSkyGradient);
+  vec3 c = t < 0.5 ? mix(horizon, uSkyColor.rgb, t * 2.0) : mix(uSkyColor.rgb, zenith, t * 2.0 - 1.0);
+  fragColor = vec4(c, uSkyColor.a);
+}
+)";
+
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -72,6 +94,7 @@ uniform float _Specular;
 uniform float _Glossiness;
 uniform float _Rim;
 uniform vec4 _Emission;
+uniform float _SeeThrough;  // 0..1: the share of pixels left out in an ordered pattern
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // towards the light
 uniform vec3 uLightColor;      // linear, intensity applied; black without a light
@@ -116,7 +139,18 @@ float shadowVisibility() {
   return sum / 9.0;
 }
 
+// A 4x4 ordered threshold in (0, 1) per screen pixel.
+float orderedThreshold(vec2 pixel) {
+  ivec2 p = ivec2(mod(pixel, 4.0));
+  int index = (p.x & 1) * 2 + (p.y & 1) + ((p.x & 2) / 2) * 8 + ((p.y & 2) / 2) * 4;
+  const float order[16] = float[16](0.0, 8.0, 12.0, 4.0, 2.0, 10.0, 14.0, 6.0, 3.0, 11.0, 15.0, 7.0, 1.0, 9.0, 13.0, 5.0);
+  return (order[index] + 0.5) / 16.0;
+}
+
 void main() {
+  // See-through by leaving pixels out: what stays is lit and shaded as ever, so the surface keeps its colour and
+  // its edges while what stands behind shows through the gaps.
+  if (_SeeThrough > 0.0 && orderedThreshold(gl_FragCoord.xy) < _SeeThrough) discard;
   vec4 base = _Color * vColor * texture(_MainTex, vUv);
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);

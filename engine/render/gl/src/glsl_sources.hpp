@@ -5,6 +5,8 @@ namespace engine::render::glsl {
 extern const char* const kCommonVertex;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kSpriteFragment;

@@ -177,7 +177,8 @@ Defaults defaultsFor(ShaderKind kind) {
   Defaults d;
   d.colors.push_back({"_Color", Color::white()});
   if (kind == ShaderKind::Lit) {
-    d.floats = {{"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}};
+    d.floats = {
+        {"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}, {"_SeeThrough", 0.0f}};
     d.colors.push_back({"_Emission", Color::black()});
   }
   if (kind == ShaderKind::LinearGradient || kind == ShaderKind::LinearAlphaGradient ||
@@ -195,6 +196,7 @@ struct Renderer::Impl {
   std::array<Defaults, kShaderKindCount> defaults;
   std::array<const void*, kShaderKindCount> boundMaterial{};
   GlProgram depthProgram;
+  GlProgram skyProgram;
 
   SlotTable<GpuMesh, MeshTag> meshes;
   SlotTable<GpuTexture, TextureTag> textures;
@@ -314,6 +316,7 @@ struct Renderer::Impl {
   void buildTubes();
   void renderShadows();
   void renderCamera(const CameraView& camera);
+  void drawSky(const CameraView& camera, int viewportY, int viewportHeight);
   void renderUi();
 };
 
@@ -357,6 +360,10 @@ bool Renderer::Impl::init(std::string& error) {
     glUseProgram(program.id());
     glUniform1i(program.location("_MainTex"), kMainTextureUnit);
     glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  }
+  if (!skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment, error)) {
+    error = "sky: " + error;
+    return false;
   }
   if (!depthProgram.build(glsl::kDepthVertex, glsl::kDepthFragment, error)) {
     error = "shadow depth shader: " + error;
@@ -700,6 +707,22 @@ void Renderer::Impl::renderShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void Renderer::Impl::drawSky(const CameraView& camera, int viewportY, int viewportHeight) {
+  // One full-viewport triangle behind everything: no depth test, no depth written.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram.id());
+  const Color& c = camera.clearColor;
+  glUniform4f(skyProgram.location("uSkyColor"), c.r, c.g, c.b, c.a);
+  glUniform1f(skyProgram.location("uSkyGradient"), std::min(camera.skyGradient, 1.0f));
+  glUniform2f(skyProgram.location("uViewportY"), static_cast<float>(viewportY), static_cast<float>(viewportHeight));
+  glBindVertexArray(streamVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::Impl::renderCamera(const CameraView& camera) {
   const int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(frameWidth)));
   const int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(frameHeight)));
@@ -713,6 +736,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   if (camera.clear == CameraClear::SolidColor) {
     glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera.skyGradient > 0.0f) drawSky(camera, y, h);
   } else if (camera.clear == CameraClear::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }

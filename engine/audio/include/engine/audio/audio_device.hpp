@@ -38,7 +38,7 @@ class AudioDevice {
   const std::string& driverName() const;
 
   // See Mixer for the mixing rules. Ignored by a silent device.
-  void playOneShot(const AudioClip& clip, float volume = 1.0f);
+  void playOneShot(const AudioClip& clip, float volume = 1.0f, float pitch = 1.0f);
   void stopAll();
   // The looping music track (see Mixer::playMusic).
   void playMusic(const AudioClip& clip, float volume = 1.0f);

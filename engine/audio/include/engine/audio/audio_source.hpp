@@ -11,8 +11,8 @@ namespace engine {
 
 class AudioSource {
  public:
-  // `volumeScale` 0..1 multiplies the source's volume.
-  void playOneShot(const AudioClip& clip, float volumeScale = 1.0f) const;
+  // `volumeScale` 0..1 multiplies the source's volume; `pitch` is the playback rate (see Mixer::playOneShot).
+  void playOneShot(const AudioClip& clip, float volumeScale = 1.0f, float pitch = 1.0f) const;
 
   void setVolume(float volume);  // clamped to 0..1
   float volume() const { return volume_; }

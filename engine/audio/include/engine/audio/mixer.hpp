@@ -27,8 +27,12 @@ class Mixer {
   // voiceCount >= 1.
   explicit Mixer(int voiceCount = kDefaultVoiceCount);
 
-  // Starts `clip` from its beginning on a voice; an empty clip is ignored.
-  void playOneShot(const AudioClip& clip, float volume = 1.0f);
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.0f;
+
+  // Starts `clip` from its beginning on a voice; an empty clip is ignored. `pitch` is the playback rate (2 is an
+  // octave up and half as long), clamped to kMinPitch..kMaxPitch; at 1 the clip's samples are copied unchanged.
+  void playOneShot(const AudioClip& clip, float volume = 1.0f, float pitch = 1.0f);
   // Stops every one-shot voice (the music track plays on).
   void stopAll();
 
@@ -56,8 +60,10 @@ class Mixer {
     // Kept after the voice finishes so the memory is released by the next playOneShot on this thread,
     // never inside mix() on the audio thread.
     std::shared_ptr<const std::vector<float>> samples;
-    std::size_t position = 0;  // in samples, not frames
+    std::size_t position = 0;  // in samples, not frames (pitch 1)
+    double cursor = 0.0;       // in frames, between two frames when the pitch is not 1
     float volume = 0.0f;
+    float pitch = 1.0f;
     std::uint64_t startOrder = 0;
     bool active = false;
   };
@@ -69,6 +75,8 @@ class Mixer {
     int fade =
         0;  // 0..kMusicFadeFrames: up one a frame in slot 0, down one in slot 1; the gain is fade / kMusicFadeFrames
   };
+
+  static void mixResampled(Voice& voice, float* out, std::size_t sampleCount);
 
   std::vector<Voice> voices_;
   // Slot 0 is the current track, slot 1 the one fading out.

@@ -33,6 +33,7 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height, metres
   Color clearColor{0.55f, 0.72f, 0.9f, 1.0f};
+  float skyGradient = 0.0f;  // see render::CameraView
   int depth = 0;
 
   // The renderer's view of this camera, from its transform and fields.

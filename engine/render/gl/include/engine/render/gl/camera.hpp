@@ -26,6 +26,9 @@ struct CameraView {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in metres
   Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // With a solid-colour clear: 0 clears flat; above 0 draws a sky, the clear colour at the middle of the view,
+  // lighter towards the bottom and deeper towards the top by this much (1: a clear day's sky).
+  float skyGradient = 0.0f;
   CameraClear clear = CameraClear::SolidColor;
   ViewportRect viewport;
   int depth = 0;

@@ -4,7 +4,8 @@
 // Built-in names and the material properties they read (unset properties take the defaults shown):
 //   "Lit"    _Color (white), _MainTex (white), _HalfLambert (0: Lambert, 1: wrapped), _Specular (0.15),
 //            _Glossiness (0.4), _Rim (0.12), _Emission (black). Lit by the directional light (with
-//            soft shadows), up to 8 point lights, hemisphere ambient and optional fog. Opaque.
+//            soft shadows), up to 8 point lights, hemisphere ambient and optional fog. Opaque;
+//            _SeeThrough (0) in 0..1 leaves that share of its pixels out in an ordered 4x4 pattern.
 //   "Unlit"  _Color, _MainTex. Opaque.
 //   "UI"     _Color, _MainTex times vertex colour; alpha blended. The default for UI draw lists.
 //   "Sprite" _Color, _MainTex times vertex colour; alpha blended.
