@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/math/number_text.hpp"
 #include "game/core/BuildList.hpp"
 
 namespace app {
@@ -17,10 +18,9 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 bool parseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  const auto value = engine::number_text::parseDouble(text);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include <emscripten.h>
+
+#include "engine/haptics/vibrate_haptics.hpp"
+
+namespace engine {
+
+VibrateHapticsBackend::VibrateHapticsBackend()
+    : supported_(EM_ASM_INT({ return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function'; }) !=
+                 0) {}
+
+void VibrateHapticsBackend::play(HapticPattern pattern) {
+  if (!supported_) return;
+  const std::vector<int> steps = vibrationFor(pattern);
+  EM_ASM(
+      {
+        const steps = [];
+        for (let i = 0; i < $1; ++i) steps.push(HEAP32[($0 >> 2) + i]);
+        try {
+          navigator.vibrate(steps);
+        } catch (e) {
+        }
+      },
+      steps.data(), static_cast<int>(steps.size()));
+}
+
+}  // namespace engine
