@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/time.hpp"
@@ -26,7 +27,6 @@
 #include "game/progression/ScoreManager.hpp"
 #include "game/progression/Timer.hpp"
 #include "game/progression/UpgradeScript.hpp"
-#include "input_service.hpp"
 
 namespace app {
 namespace {
@@ -121,8 +121,9 @@ std::string formatLevel(const LevelResult& r) {
   return line;
 }
 
-AutoplayDriver::AutoplayDriver(InputService& input, int screenWidth, int screenHeight, int levelLimit)
+AutoplayDriver::AutoplayDriver(engine::Input& input, int screenWidth, int screenHeight, int levelLimit)
     : input_(input),
+      pointer_(kPointer),
       screen_(static_cast<float>(screenWidth), static_cast<float>(screenHeight)),
       centre_(screen_ * 0.5f),
       dragRadius_(static_cast<float>(std::min(screenWidth, screenHeight)) * 0.2f),
@@ -132,34 +133,14 @@ AutoplayDriver::AutoplayDriver(InputService& input, int screenWidth, int screenH
 
 void AutoplayDriver::release() {
   if (!pressed_) return;
-  input_.pointerUp(kPointer, pointerAt_);
+  pointer_.release();
   pressed_ = false;
 }
 
 void AutoplayDriver::tap(engine::Vec2 position) {
-  tapAt_ = position;
-  if (pressed_) {
-    // Let go of the hunt first, so the tap's press is a fresh one.
-    release();
-    tapStep_ = 1;
-    return;
-  }
-  input_.pointerDown(kPointer, tapAt_);
-  tapStep_ = 2;
-}
-
-bool AutoplayDriver::continueTap() {
-  if (tapStep_ == 1) {
-    input_.pointerDown(kPointer, tapAt_);
-    tapStep_ = 2;
-    return true;
-  }
-  if (tapStep_ == 2) {
-    input_.pointerUp(kPointer, tapAt_);
-    tapStep_ = 0;
-    return true;
-  }
-  return false;
+  // Let go of the hunt first, so the tap's press is a fresh one.
+  release();
+  pointer_.tap(position);
 }
 
 bool AutoplayDriver::tapButtonOf(engine::World& world, engine::SceneObject& object) {
@@ -247,14 +228,14 @@ void AutoplayDriver::hunt(engine::World& world) {
   if (!pressed_) {
     pressAt_ = pressPoint(world);
     pointerAt_ = pressAt_;
-    input_.pointerDown(kPointer, pressAt_);
+    pointer_.press(pressAt_);
     pressed_ = true;
     return;
   }
   // Screen right is world +X and screen up is world +Z: drag that way from the press point.
   const engine::Vec2 offset = steer ? engine::Vec2(direction.x, direction.z) * dragRadius_ : engine::Vec2(0.0f);
   pointerAt_ = pressAt_ + offset;
-  input_.pointerMove(kPointer, pointerAt_);
+  pointer_.dragTo(pointerAt_, 1);
 }
 
 // ---- The level ------------------------------------------------------------------------------------------------
@@ -381,7 +362,16 @@ void AutoplayDriver::result(engine::World& world, BossModeScript& fight) {
 }
 
 void AutoplayDriver::beforeTick(engine::World& world) {
-  if (continueTap() || finished_) return;
+  // A tap under way goes on, one step a frame.
+  if (!pointer_.done() || finished_) {
+    pointer_.step(input_);
+    return;
+  }
+  decide(world);
+  pointer_.step(input_);
+}
+
+void AutoplayDriver::decide(engine::World& world) {
   auto* fight = world.findObjectOfType<BossModeScript>();
   if (!fight) {
     // No level loop in this scene (or the start-up scene): hunt for as long as it lasts.
@@ -410,10 +400,11 @@ void AutoplayDriver::beforeTick(engine::World& world) {
     case Phase::Result: result(world, *fight); break;
     case Phase::Leaving: break;
   }
-  if (phase_ == Phase::Hunt && !pressed_ && tapStep_ == 0) hunt(world);
+  // Nothing queued for this frame yet: the hunt starts now.
+  if (phase_ == Phase::Hunt && !pressed_ && pointer_.done()) hunt(world);
 }
 
-void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::uint64_t reportEvery) {
+void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, bool report) {
   progress_.frame = frame;
   phaseTime_ += engine::Time::frameTime();
   // One lookup for the frame: nothing runs between its two uses.
@@ -445,7 +436,7 @@ void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, std::u
   // Once the result is recorded its kills are in killsBefore_ already (the last level's too, when the run ends there).
   const int levelKills = recorded_ ? 0 : fightTaps_ > 0 ? current_.kills : lootTotal(world);
   progress_.kills = killsBefore_ + levelKills;
-  if (reportEvery > 0 && frame % reportEvery == 0) {
+  if (report) {
     std::printf("autoplay: frame %llu, kills %d, money %.0f, power %.2f\n", static_cast<unsigned long long>(frame),
                 progress_.kills, static_cast<double>(progress_.money), static_cast<double>(progress_.power));
     std::fflush(stdout);

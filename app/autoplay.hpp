@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/scripted_pointer.hpp"
 #include "engine/math/types.hpp"
 
 namespace engine {
+class Input;
 class World;
 class SceneObject;
 }  // namespace engine
@@ -27,8 +29,6 @@ class SceneObject;
 class BossModeScript;
 
 namespace app {
-
-class InputService;
 
 // What one played level came to.
 struct LevelResult {
@@ -55,11 +55,12 @@ struct AutoplayProgress {
 class AutoplayDriver {
  public:
   // levelLimit: stop (finished() turns true) once this many results were recorded; 0 for no limit.
-  AutoplayDriver(InputService& input, int screenWidth, int screenHeight, int levelLimit = 0);
-  // Between the input frame's start and the world's tick.
+  // The driver's pointer events are queued into `input`, as a host queues a finger's.
+  AutoplayDriver(engine::Input& input, int screenWidth, int screenHeight, int levelLimit = 0);
+  // Before the world's tick: queues this frame's pointer events.
   void beforeTick(engine::World& world);
-  // After the tick: a level line at each result, progress lines every `reportEvery` frames.
-  void afterTick(engine::World& world, std::uint64_t frame, std::uint64_t reportEvery);
+  // After the tick: a level line at each result, a progress line when `report` is set.
+  void afterTick(engine::World& world, std::uint64_t frame, bool report);
   // The level limit was reached: the host ends the run.
   bool finished() const { return finished_; }
   const std::vector<LevelResult>& levels() const { return levels_; }
@@ -88,12 +89,13 @@ class AutoplayDriver {
   // lies over its centre; false when there is no button or nothing of it can be tapped.
   bool tapButtonOf(engine::World& world, engine::SceneObject& object);
   void tap(engine::Vec2 position);
-  // Carries a started tap on by one frame; false once none is under way.
-  bool continueTap();
   void release();
+  // This frame's move of the level's play.
+  void decide(engine::World& world);
   engine::Vec2 pressPoint(engine::World& world) const;
 
-  InputService& input_;
+  engine::Input& input_;
+  engine::ScriptedPointer pointer_;
   engine::Vec2 screen_;
   engine::Vec2 centre_;
   float dragRadius_;
@@ -103,8 +105,6 @@ class AutoplayDriver {
   bool pressed_ = false;
   engine::Vec2 pressAt_{0.0f};
   engine::Vec2 pointerAt_{0.0f};
-  int tapStep_ = 0;  // 0 none; 1 press next frame; 2 release next frame
-  engine::Vec2 tapAt_{0.0f};
 
   // The level under way.
   Phase phase_ = Phase::NoLevel;

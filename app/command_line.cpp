@@ -49,7 +49,11 @@ std::string usageText() {
          "      --autoplay           play by itself through the same pointer input a finger uses\n"
          "      --levels N           with --autoplay: stop after N levels\n"
          "      --bench              print whole-frame timing statistics at the end\n"
-         "      --state-hash         headless: print a hash of the whole game state every 60 frames and at the end\n"
+         "      --state-hash         print a hash of the whole game state every 60 frames and at the end\n"
+         "      --record FILE        write every input event, with each frame's time step, the seed and the\n"
+         "                           scene, to FILE (attach it to a bug report)\n"
+         "      --replay FILE        play a recording back in place of live input; it ends with the recorded\n"
+         "                           run's state hash (a damaged or foreign file exits with 2)\n"
          "      --verbose            also write information lines on stderr (by default only warnings\n"
          "                           and errors are written)\n"
          "      --quiet              only warnings and errors on stderr (the default; wins over --verbose)\n"
@@ -161,6 +165,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
       }
       if (!ok) return fail("--drag needs X0,Y0,X1,Y1 in pixels, for example 150,420,400,700");
       o.drag = DragScript{engine::Vec2(c[0], c[1]), engine::Vec2(c[2], c[3])};
+    } else if (arg == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file name");
+      o.recordFile = v;
+    } else if (arg == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a file name");
+      o.replayFile = v;
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else if (arg == "--verbose") {
@@ -170,6 +180,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (o.audioOutFile && !o.headless) return fail("--audio-out needs --headless (the window plays its sound live)");
+  if (o.replayFile && (o.autoplay || o.drag)) {
+    return fail("--replay plays the recorded input: it cannot be combined with --autoplay or --drag");
+  }
+  if (o.replayFile && o.recordFile && *o.replayFile == *o.recordFile) {
+    return fail("--record and --replay name the same file");
+  }
   return result;
 }
 

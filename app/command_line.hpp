@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "scripted_drag.hpp"
+#include "engine/math/types.hpp"
 
 namespace app {
 
 // The smallest --fixed-dt accepted, in seconds.
 inline constexpr double kMinFixedFrameTime = 0.001;
+
+// --drag: the pointer goes down at `from` on frame 2 (the scene's first frame has run), moves in a straight line to
+// `to` over the next 30 frames, one event a frame, and lifts on the frame after.
+struct DragScript {
+  engine::Vec2 from{0.0f};  // screen pixels, y up
+  engine::Vec2 to{0.0f};
+};
 
 struct Options {
   bool help = false;
@@ -39,6 +46,8 @@ struct Options {
   int startScene = 0;      // build index to start from
   bool listScenes = false;
   std::optional<DragScript> drag;  // a scripted drag for screenshot runs
+  std::optional<std::string> recordFile;  // --record: every input event of the run, for a replay
+  std::optional<std::string> replayFile;  // --replay: a recording's input in place of live input
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
   bool writeNavigationBakes = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/data/content.hpp"
 #include "engine/haptics/haptics.hpp"
+#include "engine/input/current_input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/nav/components/nav_mesh_surface.hpp"
@@ -38,7 +39,8 @@ void PreferencesService::endOfFrame() {
 }
 void PreferencesService::beforeSceneUnload() { engine::Preferences::save(); }
 
-Session::Session(const Options& options, double firstFrameTime) {
+Session::Session(const Options& options, double firstFrameTime)
+    : firstFrameTime_(firstFrameTime), previousInput_(engine::CurrentInput::install(&input_)) {
   // A player's terminal stays quiet: information lines only when asked for.
   engine::log::setConsoleLevel(options.verbose && !options.quiet ? engine::log::Level::Info
                                                                  : engine::log::Level::Warning);
@@ -79,6 +81,9 @@ Session::Session(const Options& options, double firstFrameTime) {
   engine::WorldSettings settings;
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);
+  // Services run in the order they were added: the input phase first.
+  inputPhase_ = std::make_unique<engine::ui::InputPhase>(*world_, input_);
+  world_->addService(inputPhase_.get());
   // The world owns its services; made here in the order the frame phases run them.
   world_->service<engine::PhysicsService>();
   world_->service<engine::NavigationService>();
@@ -89,7 +94,7 @@ Session::Session(const Options& options, double firstFrameTime) {
   for (const game::BuildScene& scene : game::buildList())
     sources.push_back(engine::sceneFromFile(scene.name, scene.file));
   world_->setBuildScenes(std::move(sources));
-  input_.setScreen(options.width, options.height);
+  setScreen(options.width, options.height);
   if (!world_->loadSceneNow(options.startScene))
     error_ = "the first scene could not be loaded: " + world_->lastSceneError();
 }
@@ -103,11 +108,21 @@ void Session::shutdown() {
   engine::Haptics::install(nullptr);
 }
 
+void Session::setScreen(int width, int height) {
+  input_.setScreenSize(engine::Vec2(static_cast<float>(width), static_cast<float>(height)));
+  if (world_) engine::ui::InputPhase::applyScreen(*world_, input_);
+}
+
 Session::~Session() {
   shutdown();
-  if (world_) world_->removeService(&preferences_);
+  if (world_) {
+    world_->removeService(&preferences_);
+    if (inputPhase_) world_->removeService(inputPhase_.get());
+  }
   world_.reset();
+  inputPhase_.reset();
   engine::Preferences::save();
+  engine::CurrentInput::install(previousInput_);
 }
 
 }  // namespace app

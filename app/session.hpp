@@ -1,5 +1,6 @@
 #pragma once
-// What both hosts share: preferences, the world with its build list, seeding, clean shutdown.
+// What every host shares: preferences, the input and the world's input phase, the world with its build list,
+// seeding, clean shutdown.
 #include <memory>
 #include <string>
 
@@ -8,7 +9,8 @@
 #include "engine/physics/components/physics_service.hpp"
 #include "engine/prefs/data_folder.hpp"
 #include "engine/scene/world.hpp"
-#include "input_service.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/input_phase.hpp"
 
 namespace app {
 
@@ -34,17 +36,27 @@ class Session {
   // False when shutdown() could not write the player's progress (said on stderr).
   bool saved() const { return saved_; }
   engine::World& world() { return *world_; }
-  InputService& input() { return input_; }
+  // The world's fixed length of its first frame, seconds.
+  double firstFrameTime() const { return firstFrameTime_; }
+  // The process's input: hosts queue raw events into it (Input::queue) between frames; the world's input phase
+  // applies them. Installed as engine::CurrentInput for as long as the session lives.
+  engine::Input& input() { return input_; }
+  // Sets the screen size now (before the first frame, or in tests): the Input's and every canvas's. A resize
+  // during play is queued as an event instead, so it reaches the game in frame order and in a recording.
+  void setScreen(int width, int height);
   // Ends play: raises the quit notice and writes the store (see saved()).
   void shutdown();
 
  private:
   std::string error_;
   int exitCode_ = 1;
+  double firstFrameTime_ = 0.0;
   bool saved_ = true;
   std::unique_ptr<engine::DataFolderLock> dataFolderLock_;
-  InputService input_;
+  engine::Input input_;
+  const engine::Input* previousInput_ = nullptr;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::ui::InputPhase> inputPhase_;
   PreferencesService preferences_;
   bool shutDown_ = false;
 };

@@ -7,13 +7,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input/current_input.hpp"
+#include "engine/input/scripted_pointer.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/components/renderers.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/input_phase.hpp"
 #include "game/core/InputManager.hpp"
-#include "game/core/PointerSource.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
 #include "game/creature/LegsManager.hpp"
 #include "game/creature/PlayerAttack.hpp"
@@ -71,23 +73,29 @@ void runFrames(benchmark::State& state, int legCount) {
   settings.firstFrameTime = kFrame;
   engine::World world(settings);
   world.createEmptyScene("Bench");
-  ScriptedPointerSource pointer;
-  PointerSource::install(&pointer);
+  // The finger's events reach the game through the world's input phase, as in play.
+  engine::Input input;
+  input.setScreenSize({1080.0f, 1920.0f});
+  const engine::Input* previous = engine::CurrentInput::install(&input);
+  engine::ui::InputPhase phase(world, input);
+  world.addService(&phase);
+  engine::ScriptedPointer pointer;
   InputManager::Instance();
   buildCreature(world, legCount, points);
   const engine::Vec2 centre{540.0f, 960.0f};
-  pointer.press(centre);
+  pointer.press(centre).step(input);
   world.tick(kFrame);
   int frame = 0;
   // A second of walking first, so the legs are spread out and stepping as in play.
   auto steer = [&] {
     const float angle = static_cast<float>(frame++) * 0.02f;
-    pointer.hold(centre + 200.0f * engine::Vec2(std::cos(angle), std::sin(angle)));
+    pointer.dragTo(centre + 200.0f * engine::Vec2(std::cos(angle), std::sin(angle)), 1).step(input);
     world.tick(kFrame);
   };
   for (int i = 0; i < 60; ++i) steer();
   for (auto _ : state) steer();
-  PointerSource::install(nullptr);
+  world.removeService(&phase);
+  engine::CurrentInput::install(previous);
   state.counters["legs"] = legCount;
   state.counters["points"] = points;
 }

@@ -95,12 +95,11 @@ class Game {
   // Returns the seconds the world's tick took: the game's frame, without the driver standing in for the finger
   // (as `tendrils --bench` counts it).
   double frame() {
-    session_->input().input().beginFrame(static_cast<float>(kFrame));
     autoplay_->beforeTick(session_->world());
     const auto start = Clock::now();
     session_->world().tick(kFrame);
     const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-    autoplay_->afterTick(session_->world(), ++frames_, 1u << 30);
+    autoplay_->afterTick(session_->world(), ++frames_, false);
     return spent;
   }
   engine::World& world() { return session_->world(); }

@@ -53,17 +53,16 @@ void BM_GameRender(benchmark::State& state) {
       state.SkipWithError(session.error().c_str());
       return;
     }
-    session.input().setScreen(kWidth, kHeight);
+    session.setScreen(kWidth, kHeight);
     auto& graphics = session.world().service<engine::GraphicsService>();
     graphics.setRenderer(renderer.get(), context.context->drawableWidth(), context.context->drawableHeight(),
                          context.context->framebuffer());
     app::AutoplayDriver autoplay(session.input(), kWidth, kHeight);
     std::uint64_t frames = 0;
     const auto frame = [&] {
-      session.input().input().beginFrame(static_cast<float>(kFrame));
       autoplay.beforeTick(session.world());
       session.world().tick(kFrame);
-      autoplay.afterTick(session.world(), ++frames, 1u << 30);
+      autoplay.afterTick(session.world(), ++frames, false);
       glFinish();
     };
     for (int i = 0; i < 90; ++i) frame();  // the hunt under way

@@ -1,34 +1,21 @@
 #include "game/core/InputManager.hpp"
 
+#include "engine/input/current_input.hpp"
 #include "engine/scene/reflect.hpp"
-#include "engine/scene/scene_object.hpp"
-#include "engine/scene/transform.hpp"
-#include "engine/ui/event_system.hpp"
-#include "engine/ui/joystick.hpp"
-#include "game/core/PointerSource.hpp"
 
 namespace {
-engine::Vec3 pointerPosition3(const PointerSource& source) {
-  const engine::Vec2 p = source.pointerPosition();
+engine::Vec3 pointerPosition3(const engine::Input& input) {
+  const engine::Vec2 p = input.pointerPosition();
   return {p.x, p.y, 0.0f};
 }
 }  // namespace
 
-bool InputManager::uiClaims(const engine::Vec2& position) {
-  engine::ui::UiEventSystem* events = engine::ui::UiEventSystem::find(world());
-  engine::SceneObject* hit = events ? events->raycast(position) : nullptr;
-  for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-    if (t->sceneObject().getComponent<engine::ui::Joystick>()) return false;
-  }
-  return hit != nullptr;
-}
-
 void InputManager::onUpdate() {
-  const PointerSource& pointer = PointerSource::current();
+  const engine::Input& pointer = engine::CurrentInput::get();
   const engine::Vec3 position = pointerPosition3(pointer);
-  if (pointer.pointerDown()) m_PressOnUi = uiClaims(pointer.pointerPosition());
+  // The input phase marked the press if it went down on the UI; it stays the UI's until its release frame.
+  m_PressOnUi = pointer.pointerOnUi();
   if (m_PressOnUi) {
-    if (pointer.pointerUp() || !pointer.pointerHeld()) m_PressOnUi = pointer.pointerHeld() && !pointer.pointerUp();
     m_DeltaDrag = engine::Vec3(0.0f);
     m_Drag *= kDecayPerFrame;
     m_DampedDrag *= kDecayPerFrame;
@@ -50,12 +37,15 @@ void InputManager::onUpdate() {
 }
 
 engine::Vec3 InputManager::RatioDrag() const {
-  return m_DeltaDrag / PointerSource::current().screenWidth() / kRatioWidthShare;
+  const float width = engine::CurrentInput::get().screenSize().x;
+  // No screen (a world without a host): no share of it.
+  if (!(width > 0.0f)) return engine::Vec3(0.0f);
+  return m_DeltaDrag / width / kRatioWidthShare;
 }
 
-bool InputManager::IsInputDown() const { return PointerSource::current().pointerHeld() && !m_PressOnUi; }
+bool InputManager::IsInputDown() const { return engine::CurrentInput::get().pointerHeld() && !m_PressOnUi; }
 
-engine::Vec3 InputManager::TouchPosition() const { return pointerPosition3(PointerSource::current()); }
+engine::Vec3 InputManager::TouchPosition() const { return pointerPosition3(engine::CurrentInput::get()); }
 
 ENGINE_REGISTER_TYPE(InputManager, "InputManager", [](auto& t) {
   InputManager::describeSingletonFields(t);

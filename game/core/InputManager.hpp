@@ -1,6 +1,7 @@
 #pragma once
-// InputManager: turns the primary pointer into drag vectors every frame (the creature steers by Drag and
-// IsInputDown). Vectors are screen pixels; z stays 0.
+// InputManager: turns the primary pointer of the process's input (engine::CurrentInput, applied by the world's
+// input phase before any onUpdate) into drag vectors every frame (the creature steers by Drag and IsInputDown).
+// Vectors are screen pixels; z stays 0.
 //
 // Every frame, in this order:
 //   1. pointer went down: the press point and the last position become the pointer position;
@@ -12,9 +13,10 @@
 // The decay is per frame, not per second. Readers running before it in a frame see the previous frame's values.
 //
 // The UI takes the pointer first: a press that goes down on a UI raycast target (a button, a card, a panel) other
-// than a joystick belongs to the UI until it is released. Steps 1 to 3 skip it, so it makes no drag, and
-// IsInputDown reads false for it; the decay still runs. The joystick is the game's own steering surface and
-// never claims a press. Without a UI event system no press is claimed.
+// than a joystick belongs to the UI until it is released. The input phase decides that once, when it hands the
+// press to the UI (Input::pointerOnUi). Steps 1 to 3 skip such a press, so it makes no drag, and IsInputDown reads
+// false for it; the decay still runs. The joystick is the game's own steering surface and never claims a press.
+// Without a UI event system no press is claimed.
 #include "engine/math/types.hpp"
 #include "game/core/Singleton.hpp"
 
@@ -46,6 +48,4 @@ class InputManager : public Singleton<InputManager> {
   engine::Vec3 m_LastInputPosition{0.0f};
   engine::Vec3 m_InputDownPosition{0.0f};
   bool m_PressOnUi = false;
-
-  bool uiClaims(const engine::Vec2& position);
 };

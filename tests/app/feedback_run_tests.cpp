@@ -78,12 +78,11 @@ PlayedRun play(std::uint32_t seed, bool switchesOn, std::uint64_t frames, const 
     for (std::uint64_t frame = 1; frame <= frames && !autoplay.finished(); ++frame) {
       const BossModeScript* before = session.world().findObjectOfType<BossModeScript>();
       const bool wasOver = before && before->isFightOver();
-      session.input().input().beginFrame(static_cast<float>(kFrameTime));
       autoplay.beforeTick(session.world());
       session.world().tick(kFrameTime);
       elapsed += kFrameTime;
       recorder.advanceTo(elapsed);
-      autoplay.afterTick(session.world(), frame, 1000000);
+      autoplay.afterTick(session.world(), frame, false);
       if (const int now = lootTotal(session.world()); now > loot) run.killFrames.push_back(frame);
       loot = lootTotal(session.world());
       if (const BossModeScript* fight = session.world().findObjectOfType<BossModeScript>()) {

@@ -16,10 +16,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 void tick(app::Session& session, app::AutoplayDriver& driver, int frames) {
   for (int i = 0; i < frames; ++i) {
-    session.input().input().beginFrame(static_cast<float>(kFrame));
     driver.beforeTick(session.world());
     session.world().tick(kFrame);
-    driver.afterTick(session.world(), 1, 1000000);
+    driver.afterTick(session.world(), 1, false);
   }
 }
 

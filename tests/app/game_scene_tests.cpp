@@ -71,16 +71,15 @@ class GameScene {
     std::filesystem::remove_all(dir_);
   }
 
-  // As the hosts do: the frame's input first (pointer events from `events`), then the frame.
-  void tick(int frames = 1, const std::function<void(app::InputService&)>& events = {}) {
+  // As the hosts do: the frame's raw events queued first (from `events`), then the frame.
+  void tick(int frames = 1, const std::function<void(engine::Input&)>& events = {}) {
     for (int i = 0; i < frames; ++i) {
-      session_->input().input().beginFrame(static_cast<float>(kFrame));
       if (events && i == 0) events(session_->input());
       session_->world().tick(kFrame);
     }
   }
   engine::World& world() { return session_->world(); }
-  app::InputService& input() { return session_->input(); }
+  engine::Input& input() { return session_->input(); }
 
   // Inactive objects too: the root by name, the rest through the hierarchy.
   engine::SceneObject& find(const std::string& path) {
@@ -212,17 +211,17 @@ TEST_P(HudLayout, EveryElementOfEveryScreenIsWholeAndApart) {
 
 // Drags a pointer from `from` by `by` over ten frames, then lets go.
 void drag(GameScene& scene, Vec2 from, Vec2 by) {
-  scene.tick(1, [&](app::InputService& input) { input.pointerDown(0, from); });
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, from)); });
   for (int i = 1; i <= 10; ++i) {
     const Vec2 at = from + by * (static_cast<float>(i) / 10.0f);
-    scene.tick(1, [&](app::InputService& input) { input.pointerMove(0, at); });
+    scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerMove(0, at)); });
   }
-  scene.tick(1, [&](app::InputService& input) { input.pointerUp(0, from + by); });
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerUp(0, from + by)); });
 }
 
 void tapAt(GameScene& scene, Vec2 at) {
-  scene.tick(1, [&](app::InputService& input) { input.pointerDown(0, at); });
-  scene.tick(1, [&](app::InputService& input) { input.pointerUp(0, at); });
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, at)); });
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerUp(0, at)); });
 }
 
 TEST(GameSceneInput, ADragThatStartsOnAButtonDoesNotStartTheLevelButOneOnTheGroundDoes) {

@@ -15,7 +15,6 @@
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
 #include "host.hpp"
-#include "input_service.hpp"
 #include "session.hpp"
 #include "state_hash.hpp"
 
@@ -70,11 +69,10 @@ HashedRun play(const fs::path& content, const fs::path& data, std::uint64_t nudg
   if (!session.ok()) return run;
   app::AutoplayDriver autoplay(session.input(), parsed.options.width, parsed.options.height, kLevels);
   for (std::uint64_t frame = 1; frame <= 20000 && !autoplay.finished(); ++frame) {
-    session.input().input().beginFrame(static_cast<float>(kFrameTime));
     autoplay.beforeTick(session.world());
-    if (frame == nudgeFrame) session.input().pointerMove(0, engine::Vec2(5.0f, 5.0f));
+    if (frame == nudgeFrame) session.input().queue(engine::InputEvent::pointerMove(0, engine::Vec2(5.0f, 5.0f)));
     session.world().tick(kFrameTime);
-    autoplay.afterTick(session.world(), frame, 1000000);
+    autoplay.afterTick(session.world(), frame, false);
     if (frame % kEvery == 0) run.hashes.push_back(app::stateHash(session.world()));
   }
   run.levels = autoplay.progress().levels;

@@ -114,16 +114,15 @@ Drive drive(engine::Vec2 screenDirection, double seconds, const std::string& tag
         }
       }
     }
-    app::InputService& input = session.input();
+    engine::Input& input = session.input();
     engine::Vec3 last = body->transform().position();
     const auto frames = static_cast<int>(seconds / kFrameTime);
     for (int frame = 0; frame < frames; ++frame) {
-      input.input().beginFrame(static_cast<float>(kFrameTime));
       // Down in the first frame, the drag from the next on (a press and a move in one frame is no drag).
       if (frame == 0) {
-        input.pointerDown(0, centre);
+        input.queue(engine::InputEvent::pointerDown(0, centre));
       } else {
-        input.pointerMove(0, centre + screenDirection * 120.0f);
+        input.queue(engine::InputEvent::pointerMove(0, centre + screenDirection * 120.0f));
       }
       world.tick(kFrameTime);
 
@@ -142,7 +141,7 @@ Drive drive(engine::Vec2 screenDirection, double seconds, const std::string& tag
       if (!seen) ++result.framesOutOfView;
     }
     result.end = body->transform().position();
-    input.pointerUp(0, centre);
+    input.queue(engine::InputEvent::pointerUp(0, centre));
   }
   std::filesystem::remove_all(dataDir);
   return result;

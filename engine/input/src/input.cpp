@@ -18,6 +18,7 @@ void Input::beginFrame(float deltaSeconds) {
   }
   for (KeyState& k : keys_) k.down = k.up = false;
   primaryDown_ = primaryUp_ = false;
+  if (!primaryId_) primaryOnUi_ = false;
   deltaSeconds_ = std::max(deltaSeconds, 0.0f);
   axisStepPending_ = true;
 }
@@ -38,6 +39,7 @@ void Input::onPointerDown(int id, const Vec2& position) {
   if (!primaryId_) {
     primaryId_ = id;
     primaryDown_ = true;
+    primaryOnUi_ = false;
   }
   if (primaryId_ == id) pointerPosition_ = position;
 }
@@ -66,6 +68,41 @@ void Input::onPointerUp(int id, const Vec2& position) {
   }
 }
 
+void Input::takeQueued(std::vector<InputEvent>& out) {
+  out.clear();
+  out.swap(queued_);
+}
+
+void Input::apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::PointerDown: onPointerDown(e.id, e.position); break;
+    case InputEventKind::PointerMove: onPointerMove(e.id, e.position); break;
+    case InputEventKind::PointerUp: onPointerUp(e.id, e.position); break;
+    case InputEventKind::KeyDown: onKeyDown(e.key); break;
+    case InputEventKind::KeyUp: onKeyUp(e.key); break;
+    case InputEventKind::StickMove: stick_ = glm::clamp(e.position, Vec2(-1.0f), Vec2(1.0f)); break;
+    case InputEventKind::Screen: setScreenSize(e.position); break;
+    case InputEventKind::FocusLost: releaseAll(); break;
+    case InputEventKind::FocusGained: break;
+  }
+}
+
+void Input::applyQueued() {
+  std::vector<InputEvent> events;
+  takeQueued(events);
+  for (const InputEvent& e : events) apply(e);
+}
+
+void Input::markPointerOnUi(int id) {
+  for (auto it = touches_.rbegin(); it != touches_.rend(); ++it) {
+    if (it->id != id) continue;
+    it->onUi = true;
+    // The phase marks a press right after applying it, so a primary press is still primary here.
+    if (primaryId_ == id) primaryOnUi_ = true;
+    return;
+  }
+}
+
 void Input::onKeyDown(Key key) {
   KeyState& k = keys_[index(key)];
   if (k.held) return;  // auto-repeat
@@ -87,6 +124,7 @@ void Input::releaseAll() {
   }
   for (const auto& [id, position] : held) onPointerUp(id, position);
   for (std::size_t i = 0; i < kKeyCount; ++i) onKeyUp(static_cast<Key>(i));
+  stick_ = Vec2(0.0f);
 }
 
 const Touch& Input::touch(int index) const {

@@ -30,6 +30,13 @@ ScriptedPointer& ScriptedPointer::release() {
   return *this;
 }
 
+ScriptedPointer& ScriptedPointer::release(const Vec2& at) {
+  assert(queuedPressed_ && "ScriptedPointer::release while not pressed");
+  actions_.push_back(Action{.kind = Kind::Release, .target = at, .moveOnRelease = true});
+  queuedPressed_ = false;
+  return *this;
+}
+
 void ScriptedPointer::step(Input& input) {
   if (actions_.empty()) return;
   Action& action = actions_.front();
@@ -37,20 +44,21 @@ void ScriptedPointer::step(Input& input) {
     case Kind::Press:
       position_ = action.target;
       pressed_ = true;
-      input.onPointerDown(id_, position_);
+      input.queue(InputEvent::pointerDown(id_, position_));
       break;
     case Kind::Drag: {
       if (action.elapsed == 0) action.from = position_;
       const float t = static_cast<float>(action.elapsed + 1) / static_cast<float>(action.frames);
       // The last frame lands exactly on the target, free of rounding.
       position_ = action.elapsed + 1 == action.frames ? action.target : glm::mix(action.from, action.target, t);
-      input.onPointerMove(id_, position_);
+      input.queue(InputEvent::pointerMove(id_, position_));
       break;
     }
     case Kind::Hold: break;
     case Kind::Release:
+      if (action.moveOnRelease) position_ = action.target;
       pressed_ = false;
-      input.onPointerUp(id_, position_);
+      input.queue(InputEvent::pointerUp(id_, position_));
       break;
   }
   if (++action.elapsed >= action.frames) actions_.pop_front();

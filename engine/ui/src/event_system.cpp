@@ -125,20 +125,21 @@ PointerEventData UiEventSystem::dataFor(const PointerState& state, const Vec2& p
   return data;
 }
 
-void UiEventSystem::processPointer(const UiPointerEvent& event) {
+Ref<SceneObject> UiEventSystem::processPointer(const UiPointerEvent& event) {
   switch (event.phase) {
     case PointerPhase::Down:
       if (pointers_.count(event.pointerId)) release(event, false);  // its release was lost
-      down(event);
-      break;
+      return down(event);
     case PointerPhase::Move: move(event); break;
     case PointerPhase::Up: release(event, true); break;
     case PointerPhase::Cancel: release(event, false); break;
   }
+  return {};
 }
 
-void UiEventSystem::down(const UiPointerEvent& event) {
+Ref<SceneObject> UiEventSystem::down(const UiPointerEvent& event) {
   SceneObject* hit = raycast(event.position);
+  const Ref<SceneObject> landed = hit;
   PointerState& state = pointers_[event.pointerId];
   state.pressPosition = event.position;
   state.lastPosition = event.position;
@@ -154,10 +155,11 @@ void UiEventSystem::down(const UiPointerEvent& event) {
   }
   // The handlers may have released or replaced this pointer's state.
   auto it = pointers_.find(event.pointerId);
-  if (it == pointers_.end()) return;
+  if (it == pointers_.end()) return landed;
   it->second.press = press;
   it->second.drag = handlerFor<DragHandler>(hit);
   it->second.eligibleForClick = true;
+  return landed;
 }
 
 void UiEventSystem::move(const UiPointerEvent& event) {

@@ -26,6 +26,7 @@ TEST(ScriptedPointer, PressDragReleaseFeedsOneActionStepPerFrame) {
   while (!finger.done()) {
     input.beginFrame(1.0f / 60.0f);
     finger.step(input);
+    input.applyQueued();
     frames.push_back({input.pointerDown(), input.pointerHeld(), input.pointerUp(), input.pointerPosition()});
   }
   const std::vector<FrameRecord> expected{
@@ -42,14 +43,17 @@ TEST(ScriptedPointer, TapPressesAndReleasesOnConsecutiveFrames) {
   mouse.tap({8, 9});
   input.beginFrame(0.016f);
   mouse.step(input);
+  input.applyQueued();
   EXPECT_TRUE(input.pointerDown());
   EXPECT_TRUE(mouse.pressed());
   input.beginFrame(0.016f);
   mouse.step(input);
+  input.applyQueued();
   EXPECT_TRUE(input.pointerUp());
   EXPECT_TRUE(mouse.done());
   input.beginFrame(0.016f);
-  mouse.step(input);  // nothing left: no events
+  mouse.step(input);
+  input.applyQueued();  // nothing left: no events
   EXPECT_FALSE(input.pointerDown() || input.pointerHeld() || input.pointerUp());
 }
 

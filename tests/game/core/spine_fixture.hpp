@@ -9,7 +9,6 @@
 #include "engine/scene/world.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameStatics.hpp"
-#include "game/core/PointerSource.hpp"
 #include "game/core/StorageManager.hpp"
 
 namespace spinetest {
@@ -26,7 +25,6 @@ class SpineTest : public ::testing::Test {
     world.createEmptyScene("Test");
   }
   ~SpineTest() override {
-    PointerSource::install(nullptr);
     ResetGameStatics();
   }
 

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/current_input.hpp"
+#include "engine/input/scripted_pointer.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/prefs/preferences.hpp"
@@ -30,10 +32,10 @@
 #include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/input_phase.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/core/InputManager.hpp"
-#include "game/core/PointerSource.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
 #include "game/creature/PlayerAttack.hpp"
 #include "game/creature/PlayerController.hpp"
@@ -66,12 +68,15 @@ class CreatureTest : public ::testing::Test {
     engine::Preferences::deleteAll();
     engine::random::seed(1234);
     world.createEmptyScene("Test");
-    PointerSource::install(&pointer);
+    input.setScreenSize({1080.0f, 1920.0f});
+    previousInput = engine::CurrentInput::install(&input);
+    world.addService(&inputPhase);
     // Created first, so it measures the drag before the creature reads it in the same frame.
     InputManager::Instance();
   }
   ~CreatureTest() override {
-    PointerSource::install(nullptr);
+    world.removeService(&inputPhase);
+    engine::CurrentInput::install(previousInput);
     ResetGameStatics();
   }
   // A well-built creature runs without a single error: a missing reference or a bad set-up shows up here.
@@ -82,11 +87,17 @@ class CreatureTest : public ::testing::Test {
   }
 
   void runFrames(int count = 1) {
-    for (int i = 0; i < count; ++i) world.tick(frameTime_);
+    for (int i = 0; i < count; ++i) {
+      pointer.step(input);
+      world.tick(frameTime_);
+    }
   }
   // Runs frames until game time has reached `seconds` (within half a frame).
   void runUntil(double seconds) {
-    while (world.time().gameTime + frameTime_ * 0.5 < seconds) world.tick(frameTime_);
+    while (world.time().gameTime + frameTime_ * 0.5 < seconds) {
+      pointer.step(input);
+      world.tick(frameTime_);
+    }
   }
   double now() const { return world.time().gameTime; }
   float frameTime() const { return frameTime_; }
@@ -190,7 +201,11 @@ class CreatureTest : public ::testing::Test {
 
   engine::World world;
   engine::log::LogCapture logs;
-  ScriptedPointerSource pointer;
+  // The process's input as a host feeds it: the finger's events go through the world's input phase.
+  engine::Input input;
+  const engine::Input* previousInput = nullptr;
+  engine::ui::InputPhase inputPhase{world, input};
+  engine::ScriptedPointer pointer;
   SceneObject* body = nullptr;
   SceneObject* legsParent = nullptr;
   SceneObject* anchorTemplate = nullptr;

@@ -30,7 +30,7 @@ class Steering : public CreatureTest {
   void drag(Vec2 offset, int frames) {
     pointer.press(kPress);
     runFrames(1);
-    pointer.hold(kPress + offset);
+    pointer.dragTo(kPress + offset, 1);
     runFrames(frames);
   }
   Vec3 position() const { return body->transform().position(); }
@@ -85,7 +85,7 @@ TEST_F(Steering, AFingerRestingOnTheScreenNeitherMovesNorStarts) {
   const engine::Quat facing = body->transform().rotation();
   pointer.press(kPress);
   runFrames(1);
-  pointer.hold(kPress);
+  pointer.dragTo(kPress, 1);
   runFrames(30);
   EXPECT_EQ(position(), Vec3(0.0f));
   EXPECT_EQ(body->transform().rotation(), facing);
@@ -97,7 +97,6 @@ TEST_F(Steering, TheDecayingDragAfterAReleaseDoesNotSteer) {
   const Vec3 atRelease = position();
   pointer.release(kPress + Vec2(0, 100));
   runFrames(1);
-  pointer.idle();
   runFrames(10);
   EXPECT_GT(glm::length(InputManager::Instance()->Drag()), 0.0f);  // still decaying, yet ignored
   EXPECT_EQ(position(), atRelease);
@@ -117,7 +116,7 @@ TEST_F(CreatureTest, AtSixtyFramesASecondTheTurnBlendsOverAFewFrames) {
   runFrames(1);
   pointer.press(kPress);
   runFrames(1);
-  pointer.hold(kPress + Vec2(100, 0));
+  pointer.dragTo(kPress + Vec2(100, 0), 1);
   runFrames(1);
   const float firstFrame =
       engine::quaternion::angle(body->transform().rotation(), engine::quaternion::lookRotation(Vec3(1, 0, 0)));
@@ -173,7 +172,7 @@ TEST_F(Following, TheCameraKeepsItsOffsetAndAngleWhereverTheBodyGoes) {
 
   pointer.press(kPress);
   runFrames(1);
-  pointer.hold(kPress + Vec2(0, 50));
+  pointer.dragTo(kPress + Vec2(0, 50), 1);
   runFrames(15);  // steered: the camera is placed after the body has moved in the same frame
   EXPECT_NEAR(glm::length(camera->transform().position() - (body->transform().position() + camera->offset)), 0.0f,
               1e-5f);

@@ -89,7 +89,7 @@ TEST_F(AuthoredCreature, TheCreatureLoadsFromASceneFileAndPlays) {
 
   pointer.press({500, 500});
   runFrames(1);
-  pointer.hold({500, 600});
+  pointer.dragTo({500, 600}, 1);
   runFrames(32);
   auto& player = component<PlayerController>("CharacterBody");
   EXPECT_TRUE(player.isStarted);

@@ -2,11 +2,14 @@
 // Input: what the player did this frame, as the game reads it. The host feeds it, the game queries it.
 //
 // Frame contract:
-//   1. the host calls beginFrame(dt) once at the start of the frame's input phase: it ends the touches
-//      released last frame and clears every "this frame" flag;
-//   2. the host feeds the frame's events in the order they happened (any number, including a press and a
-//      release of the same pointer or key within one frame: both are reported);
+//   0. between frames the host queues the raw events it receives (queue()); nothing the game reads changes;
+//   1. the world's input phase calls beginFrame(dt) once: it ends the touches released last frame and clears every
+//      "this frame" flag;
+//   2. it then applies the queued events in the order they happened (any number, including a press and a release
+//      of the same pointer or key within one frame: both are reported), hands the pointer events to the UI and
+//      marks the presses the UI took (markPointerOnUi);
 //   3. the game queries. Queries never change what another query in the same frame returns.
+// Code without a world (tests, tools) may call beginFrame and the on...() functions itself.
 //
 // Pointers:
 // - Every pressed pointer is a touch: the mouse's left button has id 0, fingers have ids from 1 up.
@@ -16,6 +19,10 @@
 //   already down does not take over, so the game never sees a press that did not happen).
 // - pointerPosition() follows the primary pointer while it is held; otherwise it follows the last pointer
 //   event of any kind (a mouse hovering included).
+// - A press the UI took (it went down on a raycast target other than a joystick) is marked on its touch, and
+//   pointerOnUi() says so for the primary pointer from its press to its release frame: such a press is the UI's.
+//
+// Game controller: the left stick's last reported value (stick()), and its buttons as keys (Key::PadA, ...).
 //
 // Keys, buttons, axes:
 // - Key auto-repeat presses of a held key are ignored, so keyDown() is true once per press.
@@ -35,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/input_event.hpp"
 #include "engine/input/key.hpp"
 #include "engine/input/screen.hpp"
 #include "engine/input/touch.hpp"
@@ -50,7 +58,23 @@ class Input {
 
   Input() = default;
 
-  // --- Fed by the host.
+  // --- Queued by the host between frames, applied by the world's input phase.
+  void queue(const InputEvent& event) { queued_.push_back(event); }
+  // The events queued since the last frame's input phase took them, oldest first.
+  const std::vector<InputEvent>& queued() const { return queued_; }
+  void clearQueued() { queued_.clear(); }
+  // Hands the queued events to `out` (its old content is dropped) and leaves the queue empty, keeping both
+  // buffers' memory so a steady stream of events allocates nothing.
+  void takeQueued(std::vector<InputEvent>& out);
+  // Applies one event as the matching on...() call does. Screen sets the screen size; FocusLost releases all.
+  void apply(const InputEvent& event);
+  // Takes and applies every queued event, for code without a world (tests, tools); the world's input phase does
+  // this itself, handing pointer events to the UI in between.
+  void applyQueued();
+  // The UI took the press of pointer `id` (its newest touch with that id); called right after applying the press.
+  void markPointerOnUi(int id);
+
+  // --- Applied directly (the input phase, and tests without a world).
   // Starts a frame lasting `deltaSeconds` (>= 0): the game time step that drives the axes.
   void beginFrame(float deltaSeconds);
   void onPointerDown(int id, const Vec2& position);
@@ -69,6 +93,12 @@ class Input {
   bool pointerHeld() const { return primaryId_.has_value(); }
   bool pointerUp() const { return primaryUp_; }  // released this frame
   Vec2 pointerPosition() const { return pointerPosition_; }
+  // The primary pointer's press went down on the UI: true from its press to its release frame.
+  bool pointerOnUi() const { return primaryOnUi_; }
+
+  // --- Game controller.
+  // The left stick, -1..1 per axis with y up; zero without a controller.
+  Vec2 stick() const { return stick_; }
 
   // --- Touches: every pointer pressed now or released this frame, oldest first.
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -123,7 +153,10 @@ class Input {
   std::optional<int> primaryId_;
   bool primaryDown_ = false;
   bool primaryUp_ = false;
+  bool primaryOnUi_ = false;
   Vec2 pointerPosition_{0.0f, 0.0f};
+  Vec2 stick_{0.0f, 0.0f};
+  std::vector<InputEvent> queued_;
 
   float deltaSeconds_ = 0.0f;
   // Axes advance lazily (on the first read of a frame, or at the next beginFrame), so the step sees the

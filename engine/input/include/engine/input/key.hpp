@@ -31,11 +31,22 @@ enum class Key : std::uint8_t {
   Digit7,
   Digit8,
   Digit9,
+  // A game controller's buttons: the south face button (A), the east one (B), Start and the D-pad.
+  PadA,
+  PadB,
+  PadStart,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
 };
 
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Digit9) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::PadRight) + 1;
 
-// "Escape", "Space", ..., "Digit9"; "Unknown" for anything else. For logs and debug overlays.
+// "Escape", "Space", ..., "Digit9", "PadA", ...; "Unknown" for anything else. For logs, debug overlays and input
+// recordings.
 std::string_view keyName(Key key);
+// The key a name from keyName() stands for; Key::Unknown for any other text.
+Key keyFromName(std::string_view name);
 
 }  // namespace engine

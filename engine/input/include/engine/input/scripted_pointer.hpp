@@ -1,7 +1,7 @@
 #pragma once
-// ScriptedPointer: a finger for tests and the autoplay driver. Queue a gesture, then call step() once per
-// frame, right after Input::beginFrame(); it feeds the pointer events that frame calls for, exactly as the
-// host's event pump would.
+// ScriptedPointer: the one scripted finger, for tests, --drag and the autoplay driver. Queue a gesture, then call
+// step() once per frame before the world's tick; it queues the pointer events that frame calls for into the Input,
+// exactly as the host's event pump would (so they reach the UI, the game and an input recording the same way).
 //
 // Each queued action takes whole frames, in queue order:
 //   press(at)            1 frame: the pointer goes down at `at`;
@@ -9,6 +9,7 @@
 //                        on the last of them;
 //   hold(frames)         `frames` frames without events;
 //   release()            1 frame: the pointer goes up where it is;
+//   release(at)          1 frame: the pointer goes up at `at` (the lift reports where the finger left);
 //   tap(at)              press(at) then release() on the next frame.
 // Actions that make no sense for the pointer's state (a press while pressed, a drag or release while up) are
 // scripting bugs and assert.
@@ -28,9 +29,10 @@ class ScriptedPointer {
   ScriptedPointer& dragTo(const Vec2& to, int frames);
   ScriptedPointer& hold(int frames);
   ScriptedPointer& release();
+  ScriptedPointer& release(const Vec2& at);
   ScriptedPointer& tap(const Vec2& at) { return press(at).release(); }
 
-  // Feeds this frame's events (if any) into `input`.
+  // Queues this frame's events (if any) into `input`.
   void step(Input& input);
   // True once every queued action has run.
   bool done() const { return actions_.empty(); }
@@ -46,6 +48,7 @@ class ScriptedPointer {
     int frames = 1;
     int elapsed = 0;
     Vec2 from{0.0f, 0.0f};  // drag start, taken when the drag begins
+    bool moveOnRelease = false;
   };
 
   int id_;

@@ -17,6 +17,7 @@ struct Touch {
   Vec2 position{0.0f, 0.0f};       // screen pixels, y up, origin bottom-left
   Vec2 deltaPosition{0.0f, 0.0f};  // movement this frame, pixels
   TouchPhase phase = TouchPhase::Began;
+  bool onUi = false;  // the UI took this press (it went down on a UI target): the game leaves it alone
 };
 
 }  // namespace engine

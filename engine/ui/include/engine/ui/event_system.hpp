@@ -6,8 +6,9 @@
 // over an earlier one and a child over its parent. Only enabled raycast-target graphics on active objects are hit;
 // anything else neither receives events nor blocks them.
 //
-// The host creates it once (ensure), keeps it across scene loads, calls setScreen whenever the screen changes and
-// feeds every pointer change to processPointer during the frame's input phase.
+// The host creates it once (ensure) and keeps it across scene loads. The world's input phase (InputPhase) calls
+// setScreen whenever the screen changes and feeds every pointer change to processPointer, in the order the host
+// queued them; nothing else feeds it while a game runs.
 #include <map>
 
 #include "engine/scene/component.hpp"
@@ -31,7 +32,8 @@ class UiEventSystem : public Component {
   void setScreen(int width, int height);  // the safe area is the whole screen
   const UiScreen& screen() const { return screen_; }
 
-  void processPointer(const UiPointerEvent& event);
+  // Returns, for a Down, the topmost raycast target under the press (what the press landed on), else nothing.
+  Ref<SceneObject> processPointer(const UiPointerEvent& event);
   // Whether a raycast target lies under a screen point: game code ignores touches that land on the UI.
   bool isPointerOverUi(const Vec2& position);
   // The object of the topmost raycast target under a screen point, or nullptr.
@@ -56,7 +58,7 @@ class UiEventSystem : public Component {
     bool eligibleForClick = true;
   };
 
-  void down(const UiPointerEvent& event);
+  Ref<SceneObject> down(const UiPointerEvent& event);
   void move(const UiPointerEvent& event);
   void release(const UiPointerEvent& event, bool allowClick);
   PointerEventData dataFor(const PointerState& state, const Vec2& position, const Vec2& delta, SceneObject* hit) const;
