@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/math/number_text.hpp"
 #include "game/core/BuildList.hpp"
@@ -11,10 +12,16 @@ namespace {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto value = engine::number_text::parseFloat(text);
+    if (value) out = *value;
+    return value.has_value();
+  } else {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool parseDouble(const std::string& text, double& out) {

@@ -79,7 +79,7 @@ std::string folderStamp() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(kDataFolder, ec)) {
     const auto size = entry.is_regular_file(ec) ? entry.file_size(ec) : 0;
-    const auto time = entry.last_write_time(ec).time_since_epoch().count();
+    const auto time = static_cast<long long>(entry.last_write_time(ec).time_since_epoch().count());
     stamp += entry.path().filename().string() + ":" + std::to_string(size) + ":" + std::to_string(time) + ";";
   }
   return stamp;

@@ -2,7 +2,10 @@
 # service worker and icons in <build>/web/, and tendrils-node.js, the same game for node, to time headless ticks.
 
 # The game reports refusals with exceptions; the toolchain ignores them unless asked.
-target_compile_options(tendrils_options INTERFACE -fexceptions)
+# EM_ASM blocks name their arguments $0, $1, ...
+# The coroutine names come from <experimental/coroutine> with this library (engine/scene/coroutine.hpp).
+target_compile_options(tendrils_options INTERFACE -fexceptions -Wno-dollar-in-identifier-extension
+                       -Wno-deprecated-experimental-coroutine)
 target_link_options(tendrils_options INTERFACE -fexceptions)
 
 set(TENDRILS_WEB_DIR ${PROJECT_BINARY_DIR}/web)
@@ -10,15 +13,20 @@ set(TENDRILS_WEB_DIR ${PROJECT_BINARY_DIR}/web)
 # refuses WHOLE_ARCHIVE here, the linker's own flag works.
 set(_whole_game "SHELL:-Wl,--whole-archive $<TARGET_FILE:tendrils_game> -Wl,--no-whole-archive")
 # emscripten 3.1.6 leaves out two library functions SDL's audio and main loop call.
-set(_sdl_library_functions "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+file(WRITE ${PROJECT_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(_sdl_library_functions "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/web-library-functions.json")
 set(_common_link_options ${_whole_game} ${_sdl_library_functions} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sSTACK_SIZE=1048576)
+    -sTOTAL_STACK=1048576)
 
+# What the page script calls: the file system (to mount IndexedDB and copy it out), main, and the host's hooks.
+file(WRITE ${PROJECT_BINARY_DIR}/web-runtime-methods.json "[\"FS\", \"IDBFS\", \"callMain\", \"ccall\"]\n")
+file(WRITE ${PROJECT_BINARY_DIR}/web-exported-functions.json
+     "[\"_main\", \"_tendrils_web_set_storage\", \"_tendrils_web_set_visible\", \"_tendrils_web_set_safe_area\"]\n")
 # The page's game: content packed into tendrils.data at /content, the data folder on IndexedDB (mounted by the page).
 set_target_properties(tendrils PROPERTIES OUTPUT_NAME tendrils SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TENDRILS_WEB_DIR})
 target_link_options(tendrils PRIVATE ${_common_link_options} -sENVIRONMENT=web -sMODULARIZE=0 -lidbfs.js
-                    "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"callMain\",\"ccall\"]"
-                    "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_tendrils_web_set_storage\",\"_tendrils_web_set_visible\",\"_tendrils_web_set_safe_area\"]"
+                    -sEXPORTED_RUNTIME_METHODS=@${PROJECT_BINARY_DIR}/web-runtime-methods.json
+                    -sEXPORTED_FUNCTIONS=@${PROJECT_BINARY_DIR}/web-exported-functions.json
                     -sINVOKE_RUN=0 "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
                     "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/content/icons")
 set_property(TARGET tendrils APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/content)
