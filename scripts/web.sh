@@ -68,7 +68,7 @@ if [ ! -d web/node_modules/playwright-core ]; then
 fi
 
 if [ "$mode" = test ]; then
-  TENDRILS_WEB_DIR="$web" TENDRILS_NODE_GAME="$root/$build/tendrils-node.js" node --test web/test/
+  TENDRILS_WEB_DIR="$web" TENDRILS_NODE_GAME="$root/$build/tendrils-node.js" node --test --test-concurrency=1 web/test/*.test.mjs
   exit $?
 fi
 

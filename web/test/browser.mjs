@@ -28,7 +28,8 @@ export async function launch({audioNeedsGesture = true} = {}) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
                 '--disable-default-apps'];
-  if (!audioNeedsGesture) args.push('--autoplay-policy=no-user-gesture-required');
+  // Headless Chromium lets pages play sound at once unless told to behave like a phone's browser.
+  args.push(audioNeedsGesture ? '--autoplay-policy=user-gesture-required' : '--autoplay-policy=no-user-gesture-required');
   return chromium.launch({executablePath: chromiumPath(), headless: true, args});
 }
 
