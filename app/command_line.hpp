@@ -45,7 +45,7 @@ struct Options {
   bool verbose = false;    // information lines too
   int startScene = 0;      // build index to start from
   bool listScenes = false;
-  std::optional<DragScript> drag;  // a scripted drag for screenshot runs
+  std::optional<DragScript> drag;         // a scripted drag for screenshot runs
   std::optional<std::string> recordFile;  // --record: every input event of the run, for a replay
   std::optional<std::string> replayFile;  // --replay: a recording's input in place of live input
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.

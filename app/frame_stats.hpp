@@ -27,6 +27,8 @@ class FrameTimer {
   // The p-quantile (0..1) of the kept frame times, ms; 0 without frames.
   double quantile(double q) const;
   double max() const { return max_; }
+  // Frame times held for the percentiles: never more than kReservoir.
+  std::size_t keptSamples() const { return kept_.size(); }
   // "frames 3600: median 0.210 ms, p95 0.305 ms, max 1.920 ms; peak RSS 41.2 MB".
   std::string summary() const;
 

@@ -139,12 +139,13 @@ bool pumpEvents(RenderingHost& host, engine::Input& input, engine::GraphicsServi
       case EventType::PointerMove: input.queue(engine::InputEvent::pointerMove(e.pointerId, e.position)); break;
       case EventType::PointerUp: input.queue(engine::InputEvent::pointerUp(e.pointerId, e.position)); break;
       case EventType::KeyDown:
-        if (e.key == engine::platform::Key::Escape) keepGoing = false;
+        // Escape goes to the game (its pause panel); closing the window quits.
         if (e.key == engine::platform::Key::F11) engine::Application::setFullscreen(!host.context->fullscreen());
         if (e.key == engine::platform::Key::F3) host.showStats = !host.showStats;
         input.queue(engine::InputEvent::keyDown(e.key));
         break;
       case EventType::KeyUp: input.queue(engine::InputEvent::keyUp(e.key)); break;
+      case EventType::StickMoved: input.queue(engine::InputEvent::stick(e.position)); break;
     }
   }
   return keepGoing;

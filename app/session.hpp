@@ -5,11 +5,11 @@
 #include <string>
 
 #include "command_line.hpp"
+#include "engine/input/input.hpp"
 #include "engine/nav/components/navigation_service.hpp"
 #include "engine/physics/components/physics_service.hpp"
 #include "engine/prefs/data_folder.hpp"
 #include "engine/scene/world.hpp"
-#include "engine/input/input.hpp"
 #include "engine/ui/input_phase.hpp"
 
 namespace app {

@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/fill_geometry.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/input_phase.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_renderer.hpp"
@@ -92,6 +93,35 @@ void tapThroughEventSystem(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(state.range(0) * 9);
 }
 BENCHMARK(tapThroughEventSystem)->Arg(4)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The world's input phase for one frame with `pointers` fingers held and each moving once (0: a frame without input),
+// over the 20-panel HUD: the Input's frame start, the events applied and each move handed to the UI.
+void inputPhase(benchmark::State& state) {
+  Hud hud(20);
+  Input input;
+  input.setScreenSize(Vec2(1080.0f, 1920.0f));
+  InputPhase phase(hud.world, input);
+  hud.world.addService(&phase);
+  hud.world.tick(1.0 / 60.0);
+  const int pointers = static_cast<int>(state.range(0));
+  // Half of them down on the HUD's panels, half between them.
+  auto at = [&](int finger, float jiggle) {
+    return Vec2(100.0f + 80.0f * static_cast<float>(finger) + jiggle, 48.0f + 45.0f * static_cast<float>(finger));
+  };
+  for (int finger = 1; finger <= pointers; ++finger) input.queue(InputEvent::pointerDown(finger, at(finger, 0.0f)));
+  phase.input();
+  float jiggle = 0.0f;
+  for (auto _ : state) {
+    jiggle = jiggle > 20.0f ? 0.0f : jiggle + 1.0f;
+    for (int finger = 1; finger <= pointers; ++finger) input.queue(InputEvent::pointerMove(finger, at(finger, jiggle)));
+    phase.input();
+    benchmark::DoNotOptimize(input.touchCount());
+  }
+  if (input.touchCount() != pointers) state.SkipWithError("the fingers were not held");
+  hud.world.removeService(&phase);
+  state.counters["pointers"] = pointers;
+}
+BENCHMARK(inputPhase)->Arg(0)->Arg(10)->Unit(benchmark::kNanosecond);
 
 void radialFill(benchmark::State& state) {
   UiMesh mesh;

@@ -1,5 +1,7 @@
 #include "game/core/InputManager.hpp"
 
+#include <algorithm>
+
 #include "engine/input/current_input.hpp"
 #include "engine/scene/reflect.hpp"
 
@@ -10,12 +12,30 @@ engine::Vec3 pointerPosition3(const engine::Input& input) {
 }
 }  // namespace
 
+engine::Vec2 InputManager::steering(const engine::Input& input) const {
+  auto held = [&](engine::Key k) { return input.keyHeld(k) ? 1.0f : 0.0f; };
+  using engine::Key;
+  engine::Vec2 keys(held(Key::D) - held(Key::A), held(Key::W) - held(Key::S));
+  if (!m_Keyboard.arrowsTaken())
+    keys += engine::Vec2(held(Key::Right) - held(Key::Left), held(Key::Up) - held(Key::Down));
+  keys = glm::clamp(keys, engine::Vec2(-1.0f), engine::Vec2(1.0f));
+  engine::Vec2 stick = input.stick();
+  if (glm::length(stick) < kStickDeadZone) stick = engine::Vec2(0.0f);
+  engine::Vec2 direction = keys + stick;
+  const float length = glm::length(direction);
+  return length > 1.0f ? direction / length : direction;
+}
+
+void InputManager::onDestroy() { m_Keyboard.resume(); }
+
 void InputManager::onUpdate() {
   const engine::Input& pointer = engine::CurrentInput::get();
+  m_Keyboard.update(world(), pointer);
   const engine::Vec3 position = pointerPosition3(pointer);
   // The input phase marked the press if it went down on the UI; it stays the UI's until its release frame.
   m_PressOnUi = pointer.pointerOnUi();
   if (m_PressOnUi) {
+    m_KeySteering = false;
     m_DeltaDrag = engine::Vec3(0.0f);
     m_Drag *= kDecayPerFrame;
     m_DampedDrag *= kDecayPerFrame;
@@ -32,6 +52,16 @@ void InputManager::onUpdate() {
     m_LastInputPosition = position;
   }
   if (pointer.pointerUp()) m_DeltaDrag = engine::Vec3(0.0f);
+  // Keys and the stick, unless a finger steers.
+  const engine::Vec2 keys = m_Keyboard.paused() ? engine::Vec2(0.0f) : steering(pointer);
+  m_KeySteering = !pointer.pointerHeld() && glm::length(keys) > 0.0f;
+  if (m_KeySteering) {
+    const engine::Vec2 screen = pointer.screenSize();
+    const float side = std::min(screen.x, screen.y);
+    const float reach = kKeyDragShare * (side > 0.0f ? side : 1080.0f);
+    m_Drag = engine::Vec3(keys * reach, 0.0f);
+    m_DeltaDrag = engine::Vec3(0.0f);
+  }
   m_Drag *= kDecayPerFrame;
   m_DampedDrag *= kDecayPerFrame;
 }
@@ -43,7 +73,9 @@ engine::Vec3 InputManager::RatioDrag() const {
   return m_DeltaDrag / width / kRatioWidthShare;
 }
 
-bool InputManager::IsInputDown() const { return engine::CurrentInput::get().pointerHeld() && !m_PressOnUi; }
+bool InputManager::IsInputDown() const {
+  return (engine::CurrentInput::get().pointerHeld() && !m_PressOnUi) || m_KeySteering;
+}
 
 engine::Vec3 InputManager::TouchPosition() const { return pointerPosition3(engine::CurrentInput::get()); }
 

@@ -17,7 +17,13 @@
 // press to the UI (Input::pointerOnUi). Steps 1 to 3 skip such a press, so it makes no drag, and IsInputDown reads
 // false for it; the decay still runs. The joystick is the game's own steering surface and never claims a press.
 // Without a UI event system no press is claimed.
+//
+// Keys and a game controller steer too, as a held drag of kKeyDragShare x the smaller screen side would: W/A/S/D
+// always, the arrow keys while no panel takes them (KeyboardPlay), a controller's left stick past kStickDeadZone.
+// While they steer, Drag is 0.9 x that offset in their direction and IsInputDown is true; letting go decays the
+// drag as a release does. A pointer held off the UI wins over them. Nothing steers while the pause panel is up.
 #include "engine/math/types.hpp"
+#include "game/core/KeyboardPlay.hpp"
 #include "game/core/Singleton.hpp"
 
 class InputManager : public Singleton<InputManager> {
@@ -26,7 +32,14 @@ class InputManager : public Singleton<InputManager> {
   // RatioDrag divides by the screen width and then by this.
   static constexpr float kRatioWidthShare = 0.8f;
 
+  // Steering keys: the drag's length as a share of the smaller screen side; the stick's dead zone.
+  static constexpr float kKeyDragShare = 0.2f;
+  static constexpr float kStickDeadZone = 0.2f;
+
   void onUpdate() override;
+  void onDestroy() override;
+  // Escape's pause panel and the panels' keyboard focus.
+  const KeyboardPlay& keyboard() const { return m_Keyboard; }
 
   engine::Vec3 Drag() const { return m_Drag * m_Sensitivity; }
   // This frame's movement as a share of 0.8 screen widths, without sensitivity.
@@ -48,4 +61,9 @@ class InputManager : public Singleton<InputManager> {
   engine::Vec3 m_LastInputPosition{0.0f};
   engine::Vec3 m_InputDownPosition{0.0f};
   bool m_PressOnUi = false;
+  bool m_KeySteering = false;
+  KeyboardPlay m_Keyboard;
+
+  // The keys' and the stick's direction this frame, length up to 1.
+  engine::Vec2 steering(const engine::Input& input) const;
 };

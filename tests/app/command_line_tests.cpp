@@ -61,6 +61,13 @@ TEST(CommandLine, RejectsBadValuesWithAOneLineReason) {
       {{"--msaa", "17"}, "--msaa needs a sample count from 0 to 16"},
       {{"--shadow-map", "100"}, "--shadow-map needs a size in texels from 256 to 8192"},
       {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+      {{"--record"}, "--record needs a file name"},
+      {{"--replay", ""}, "--replay needs a file name"},
+      {{"--replay", "a.jsonl", "--autoplay"},
+       "--replay plays the recorded input: it cannot be combined with --autoplay or --drag"},
+      {{"--drag", "1,2,3,4", "--replay", "a.jsonl"},
+       "--replay plays the recorded input: it cannot be combined with --autoplay or --drag"},
+      {{"--record", "a.jsonl", "--replay", "a.jsonl"}, "--record and --replay name the same file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

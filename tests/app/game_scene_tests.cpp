@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
+#include "engine/scene/type_of.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -27,8 +32,12 @@
 #include "game/core/StorageManager.hpp"
 #include "game/core/TogVib.hpp"
 #include "game/core/UIManager.hpp"
+#include "game/creature/PlayerAttack.hpp"
 #include "game/creature/PlayerController.hpp"
+#include "game/crowd/HumanScript.hpp"
+#include "game/crowd/LootScript.hpp"
 #include "game/progression/ScoreManager.hpp"
+#include "game/progression/Timer.hpp"
 #include "game/progression/UpgradeScript.hpp"
 #include "game/ui/SettingsPanel.hpp"
 #include "session.hpp"
@@ -237,6 +246,42 @@ TEST(GameSceneInput, ADragThatStartsOnAButtonDoesNotStartTheLevelButOneOnTheGrou
   EXPECT_TRUE(scene.started()) << "a drag over the town";
 }
 
+// The creature steers by the drag InputManager measures in the same frame: both update at hook order 0, so the one
+// that joins first (the scene file's object order, depth first) updates first. Read from the file itself, so a
+// regenerated scene that moves the manager below the creature fails here, not as a one-frame-late steering.
+TEST(GameSceneInput, TheSceneFileCreatesTheInputManagerBeforeTheCreatureThatReadsItsDrag) {
+  EXPECT_EQ(engine::typeOf<InputManager>().hookOrder, 0);
+  EXPECT_EQ(engine::typeOf<PlayerController>().hookOrder, 0);
+  std::ifstream in(std::filesystem::path(TENDRILS_TEST_CONTENT_DIR) / "scenes" / "game.json");
+  ASSERT_TRUE(in) << "no game scene";
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  std::vector<std::string> order;  // the types of every component, in creation order
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& object) {
+    for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) order.push_back(c["type"]);
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) walk(child);
+  };
+  for (const nlohmann::json& object : scene["objects"]) walk(object);
+  const auto manager = std::find(order.begin(), order.end(), "InputManager");
+  const auto creature = std::find(order.begin(), order.end(), "PlayerController");
+  ASSERT_NE(manager, order.end());
+  ASSERT_NE(creature, order.end());
+  EXPECT_LT(manager - order.begin(), creature - order.begin());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "InputManager"), 1);
+}
+
+// And in play: the creature moves on the very frame of the first drag move (a frame late it would not yet).
+TEST(GameSceneInput, TheCreatureWalksOnTheFrameOfTheFirstDragMove) {
+  GameScene scene(540, 960, "same-frame");
+  scene.tick(3);
+  const engine::Vec3 before = scene.find("Creature").transform().position();
+  const Vec2 from(270.0f, 500.0f);  // open ground, clear of the upgrade cards
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::pointerDown(0, from)); });
+  EXPECT_EQ(scene.find("Creature").transform().position(), before) << "a press alone does not steer";
+  scene.tick(1,
+             [&](engine::Input& input) { input.queue(engine::InputEvent::pointerMove(0, from + Vec2(0.0f, 80.0f))); });
+  EXPECT_GT(scene.find("Creature").transform().position().z, before.z);
+}
+
 TEST(GameSceneInput, AnUnaffordableCardRefusesTheTapAndLeavesTheMoneyAlone) {
   GameScene scene(540, 960, "refuse");
   Preferences::setInt("TimeCost", 10);
@@ -309,3 +354,182 @@ TEST(GameSceneContent, TheSettingsPanelSwitchesHapticsAndSoundAndStoresThem) {
 }
 
 }  // namespace
+
+// ---- Playing with keys and a controller ------------------------------------------------------------------------
+
+namespace {
+
+void keyDown(GameScene& scene, engine::Key key) {
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::keyDown(key)); });
+}
+void keyUp(GameScene& scene, engine::Key key) {
+  scene.tick(1, [&](engine::Input& input) { input.queue(engine::InputEvent::keyUp(key)); });
+}
+void tapKey(GameScene& scene, engine::Key key) {
+  keyDown(scene, key);
+  keyUp(scene, key);
+}
+
+int lootTotal(engine::World& world) {
+  int total = 0;
+  if (const auto* loot = world.findObjectOfType<LootScript>()) {
+    for (int count : loot->numberForLoot) total += count;
+  }
+  return total;
+}
+
+const KeyboardPlay& keyboard() { return InputManager::Instance()->keyboard(); }
+
+}  // namespace
+
+// W/A/S/D only, as a player would: towards the nearest human the creature can kill, eight ways.
+TEST(GameSceneKeys, ASeededLevelSteeredByKeysAloneKillsHumansAndReachesTheArena) {
+  GameScene scene(540, 960, "keys");
+  scene.tick(3);
+  engine::SceneObject& body = scene.find("Creature");
+  std::vector<engine::Key> held;
+  bool arena = false;
+  int frames = 0;
+  for (; frames < 60 * 60 && !arena; ++frames) {
+    const engine::Vec3 from = body.transform().position();
+    const float power = body.getComponent<PlayerAttack>()->alienPower;
+    engine::Vec3 goal = from;
+    float best = 1e9f;
+    for (engine::SceneObject* human : scene.world().findAllWithTag("Human")) {
+      const auto* h = human->getComponent<HumanScript>();
+      if (!h || h->isUnderAttack || !(h->humanLevel < power)) continue;
+      const engine::Vec3 p = human->transform().position();
+      const float d = std::hypot(p.x - from.x, p.z - from.z);
+      if (d < best) best = d, goal = p;
+    }
+    const engine::Vec2 way(goal.x - from.x, goal.z - from.z);
+    const float length = std::max(glm::length(way), 1e-3f);
+    std::vector<engine::Key> wanted;
+    if (way.x > 0.38f * length) wanted.push_back(engine::Key::D);
+    if (way.x < -0.38f * length) wanted.push_back(engine::Key::A);
+    if (way.y > 0.38f * length) wanted.push_back(engine::Key::W);
+    if (way.y < -0.38f * length) wanted.push_back(engine::Key::S);
+    if (wanted.empty()) wanted.push_back(engine::Key::W);  // nobody in reach: roam
+    scene.tick(1, [&](engine::Input& input) {
+      for (engine::Key k : held) {
+        if (std::find(wanted.begin(), wanted.end(), k) == wanted.end()) input.queue(engine::InputEvent::keyUp(k));
+      }
+      for (engine::Key k : wanted) {
+        if (std::find(held.begin(), held.end(), k) == held.end()) input.queue(engine::InputEvent::keyDown(k));
+      }
+    });
+    held = wanted;
+    arena = scene.find("BossUI/TapArea").activeInHierarchy();
+  }
+  EXPECT_TRUE(scene.started());
+  EXPECT_TRUE(arena) << "the countdown ended and the arena's tap prompt showed within " << frames << " frames";
+  EXPECT_GT(lootTotal(scene.world()), 0) << "humans were killed on the way";
+}
+
+TEST(GameSceneKeys, AControllersStickSteersPastItsDeadZoneAndTheArrowsToo) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Input&)> press;
+    bool steers;
+  };
+  const Case cases[] = {
+      {"the stick pushed up",
+       [](engine::Input& i) {
+         i.queue(engine::InputEvent::stick({0.0f, 0.9f}));
+       },
+       true},
+      {"the stick resting in its dead zone",
+       [](engine::Input& i) {
+         i.queue(engine::InputEvent::stick({0.1f, 0.1f}));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameScene scene(540, 960, "stick");
+    scene.tick(3);
+    const engine::Vec3 before = scene.find("Creature").transform().position();
+    scene.tick(1, c.press);
+    scene.tick(20);
+    EXPECT_EQ(scene.started(), c.steers);
+    EXPECT_EQ(scene.find("Creature").transform().position().z > before.z + 0.1f, c.steers);
+  }
+}
+
+TEST(GameSceneKeys, TheArrowsMoveAVisibleFocusOverTheUpgradeCardsAndEnterBuysTheFocusedOne) {
+  GameScene scene(540, 960, "focus");
+  Preferences::setInt("TotalMoney", 100);
+  Preferences::setInt("TimeCost", 10);
+  Preferences::setInt("LegsCost", 20);
+  Preferences::setInt("PowerCost", 30);
+  scene.tick(3);
+  scene.layout();
+  engine::SceneObject* frame = scene.world().find("KeyboardFocus");
+  EXPECT_EQ(frame, nullptr) << "no frame for a player who has not used keys";
+
+  tapKey(scene, engine::Key::Right);  // the first key shows the focus on the panel's first card
+  const engine::ui::Button* first = keyboard().focused();
+  ASSERT_NE(first, nullptr) << "the upgrade panel is open before the first move";
+  frame = scene.world().find("KeyboardFocus");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->activeInHierarchy()) << "the focus frame shows once keys are used";
+  const float firstX = scene.centre("LevelHUD/SafeArea/Upgrades/" + first->sceneObject().name()).x;
+  tapKey(scene, engine::Key::Right);
+  const engine::ui::Button* second = keyboard().focused();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "Right moved the focus";
+  const std::string card = "LevelHUD/SafeArea/Upgrades/" + second->sceneObject().name();
+  EXPECT_GT(scene.centre(card).x, firstX);
+
+  const int money = ScoreManager::Instance()->totalMoney;
+  const std::string priceBefore = scene.component<engine::ui::Text>(card + "/Price/Cost").text();
+  tapKey(scene, engine::Key::Enter);
+  scene.tick(2);
+  EXPECT_EQ(ScoreManager::Instance()->totalMoney, money - std::stoi(priceBefore)) << card << " was bought";
+  EXPECT_FALSE(scene.started()) << "the arrows and Enter do not steer";
+}
+
+TEST(GameSceneKeys, EscapePausesTheCountdownUntilEscapeAgainAndThePausePanelReachesTheSettings) {
+  GameScene scene(540, 960, "pause");
+  scene.tick(3);
+  keyDown(scene, engine::Key::W);  // the first move starts the level and its countdown
+  scene.tick(30);
+  keyUp(scene, engine::Key::W);
+  ASSERT_TRUE(scene.started());
+  const Timer& timer = *scene.world().findObjectOfType<Timer>();
+  ASSERT_TRUE(timer.isStarted);
+
+  auto pausePanelShown = [&] {
+    for (engine::SceneObject* o : scene.world().rootObjects(*scene.world().activeScene())) {
+      if (o->name() == "PausePanel") return o->activeInHierarchy();
+    }
+    return false;
+  };
+  tapKey(scene, engine::Key::Escape);
+  ASSERT_TRUE(keyboard().paused());
+  EXPECT_TRUE(pausePanelShown());
+  const int left = timer.timeNumb;
+  const double gameTime = scene.world().time().gameTime;
+  const engine::Vec3 at = scene.find("Creature").transform().position();
+  keyDown(scene, engine::Key::D);
+  scene.tick(180);  // three seconds
+  keyUp(scene, engine::Key::D);
+  EXPECT_EQ(timer.timeNumb, left) << "the countdown waits";
+  EXPECT_EQ(scene.world().time().gameTime, gameTime);
+  EXPECT_EQ(scene.find("Creature").transform().position(), at) << "nothing steers while paused";
+
+  // Down to Settings, Enter: the settings panel in place of the pause panel; Escape resumes from there too.
+  tapKey(scene, engine::Key::Down);  // shows the focus on Resume
+  EXPECT_EQ(keyboard().focused()->sceneObject().name(), "Resume");
+  tapKey(scene, engine::Key::Down);
+  EXPECT_EQ(keyboard().focused()->sceneObject().name(), "Settings");
+  tapKey(scene, engine::Key::Enter);
+  EXPECT_TRUE(scene.find("SettingsUI/SafeArea/Settings").activeInHierarchy());
+  EXPECT_FALSE(pausePanelShown());
+  tapKey(scene, engine::Key::Escape);
+  EXPECT_FALSE(keyboard().paused());
+  EXPECT_FALSE(scene.find("SettingsUI/SafeArea/Settings").activeInHierarchy());
+  EXPECT_FALSE(pausePanelShown());
+  scene.tick(120);
+  EXPECT_LT(timer.timeNumb, left) << "the countdown runs again";
+}

@@ -26,6 +26,11 @@ struct GraphicsContext::Impl {
   // SDL finger id -> our small pointer id.
   std::map<SDL_FingerID, int> touchIds;
   bool mouseDown = false;
+  // Game controllers, opened as they are plugged in (SDL reports those present at start as plugged in too).
+  bool controllersStarted = false;
+  bool controllersAvailable = false;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  Vec2 stick{0.0f, 0.0f};
 
   ~Impl();
   void drawableSizeFromWindow();

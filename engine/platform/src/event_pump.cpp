@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "context_impl.hpp"
+#include "engine/log/log.hpp"
 
 namespace engine::platform {
 
@@ -31,6 +34,21 @@ Key keyFromScancode(SDL_Scancode code) {
   }
   return Key::Unknown;
 }
+
+Key keyFromControllerButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    default: return Key::Unknown;
+  }
+}
+
+float axisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
 
 int allocateTouchId(std::map<SDL_FingerID, int>& ids, SDL_FingerID finger) {
   if (auto it = ids.find(finger); it != ids.end()) return it->second;
@@ -64,6 +82,12 @@ std::vector<Event> GraphicsContext::pollEvents() {
   auto touchPosition = [&](float nx, float ny) {
     return Vec2(nx * static_cast<float>(impl.width), height - ny * height);
   };
+
+  if (!impl.controllersStarted) {
+    impl.controllersStarted = true;
+    impl.controllersAvailable = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl.controllersAvailable) log::warning(std::string("No game controllers: ") + SDL_GetError());
+  }
 
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl) != 0) {
@@ -126,6 +150,55 @@ std::vector<Event> GraphicsContext::pollEvents() {
         if (event.key == Key::Unknown) break;
         event.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
         event.repeat = sdl.key.repeat != 0;
+        events.push_back(event);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(sdl.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+          if (impl.controllers.count(id) != 0) {
+            SDL_GameControllerClose(controller);  // reported twice: keep the first
+          } else {
+            impl.controllers[id] = controller;
+            const char* name = SDL_GameControllerName(controller);
+            log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = impl.controllers.find(sdl.cdevice.which); it != impl.controllers.end()) {
+          SDL_GameControllerClose(it->second);
+          impl.controllers.erase(it);
+          log::info("Game controller disconnected");
+          // Nothing stays held by a controller that is gone.
+          impl.stick = Vec2(0.0f);
+          event.type = EventType::StickMoved;
+          event.position = impl.stick;
+          events.push_back(event);
+          for (Key key : {Key::PadA, Key::PadB, Key::PadStart, Key::PadUp, Key::PadDown, Key::PadLeft, Key::PadRight}) {
+            Event up;
+            up.type = EventType::KeyUp;
+            up.key = key;
+            events.push_back(up);
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        event.key = keyFromControllerButton(sdl.cbutton.button);
+        if (event.key == Key::Unknown) break;
+        event.type = sdl.type == SDL_CONTROLLERBUTTONDOWN ? EventType::KeyDown : EventType::KeyUp;
+        events.push_back(event);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (sdl.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          impl.stick.x = axisValue(sdl.caxis.value);
+        } else if (sdl.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          impl.stick.y = -axisValue(sdl.caxis.value);  // SDL's y points down
+        } else {
+          break;
+        }
+        event.type = EventType::StickMoved;
+        event.position = impl.stick;
         events.push_back(event);
         break;
       default: break;

@@ -180,6 +180,9 @@ std::unique_ptr<GraphicsContext::Impl> tryEglSurfaceless(std::string& error) {
 }  // namespace
 
 GraphicsContext::Impl::~Impl() {
+  for (const auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
+  controllers.clear();
+  if (controllersAvailable) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   const bool current = (sdlContext != nullptr && SDL_GL_GetCurrentContext() == sdlContext) ||
                        (eglContext != EGL_NO_CONTEXT && eglGetCurrentContext() == eglContext);
   if (current && framebuffer != 0) {

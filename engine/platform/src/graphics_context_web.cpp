@@ -22,6 +22,9 @@ const char* backendName(ContextBackend backend) {
 }
 
 GraphicsContext::Impl::~Impl() {
+  for (const auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
+  controllers.clear();
+  if (controllersAvailable) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (sdlContext != nullptr) SDL_GL_DeleteContext(sdlContext);
   if (window != nullptr) SDL_DestroyWindow(window);
   if (ownsSdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -176,3 +176,62 @@ TEST_F(OffscreenContext, EventPumpTranslatesSdlEventsIntoEngineEvents) {
 
 }  // namespace
 }  // namespace engine::platform
+
+namespace engine::platform {
+namespace {
+
+// A controller plugged in while the game runs (SDL's virtual joystick stands in for one): its left stick and its
+// buttons come out of the pump as the stick and the Pad keys, and unplugging it lets go of everything.
+TEST_F(OffscreenContext, AHotPluggedControllersStickAndButtonsArriveAsStickAndPadKeys) {
+  if (context().backend() == ContextBackend::EglSurfaceless) GTEST_SKIP() << "no SDL event queue on EGL";
+  // The test's window never has the focus, and SDL keeps controller events from unfocused windows.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  context().pollEvents();  // starts the controller support and drains the queue
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (device < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(device);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  // A few pumps: SDL reads the virtual device's state once per pump and reports changes on the next.
+  auto poll = [&] {
+    std::vector<Event> kept;
+    for (int i = 0; i < 5; ++i) {
+      SDL_JoystickUpdate();
+      for (const Event& event : context().pollEvents()) {
+        if (event.type == EventType::StickMoved || event.type == EventType::KeyDown || event.type == EventType::KeyUp) {
+          kept.push_back(event);
+        }
+      }
+    }
+    return kept;
+  };
+  poll();  // the controller is opened here
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+  std::vector<Event> events = poll();
+  ASSERT_FALSE(events.empty());
+  Vec2 stick(0.0f);
+  bool start = false;
+  for (const Event& e : events) {
+    if (e.type == EventType::StickMoved) stick = e.position;
+    if (e.type == EventType::KeyDown && e.key == Key::PadStart) start = true;
+  }
+  EXPECT_FLOAT_EQ(stick.x, 1.0f);
+  EXPECT_FLOAT_EQ(stick.y, 1.0f) << "pushed away from the player: up";
+  EXPECT_TRUE(start);
+
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(device);
+  events = poll();
+  bool released = false, centred = false;
+  for (const Event& e : events) {
+    if (e.type == EventType::KeyUp && e.key == Key::PadStart) released = true;
+    if (e.type == EventType::StickMoved && e.position == Vec2(0.0f)) centred = true;
+  }
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(centred);
+}
+
+}  // namespace
+}  // namespace engine::platform

@@ -24,9 +24,7 @@ class SpineTest : public ::testing::Test {
     engine::Preferences::deleteAll();
     world.createEmptyScene("Test");
   }
-  ~SpineTest() override {
-    ResetGameStatics();
-  }
+  ~SpineTest() override { ResetGameStatics(); }
 
   void runFrames(int count, double seconds = kFrame) {
     for (int i = 0; i < count; ++i) world.tick(seconds);

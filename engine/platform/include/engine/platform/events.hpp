@@ -19,8 +19,9 @@ enum class EventType : std::uint8_t {
   PointerDown,  // pointerId, position
   PointerMove,
   PointerUp,
-  KeyDown,  // key, repeat
+  KeyDown,  // key, repeat; a game controller's buttons come as keys too (Key::PadA, ...)
   KeyUp,
+  StickMoved,  // position: a game controller's left stick, -1..1 per axis, y up (zero when it is unplugged)
 };
 
 // Pointer ids: the mouse (left button) is 0; touches get the smallest free id from 1 up while their
