@@ -101,7 +101,7 @@ void publishFrame(WebHost& host) {
   const int countdown = timer != nullptr ? timer->timeNumb : -1;
   const BossModeScript* fight = world.findObjectOfType<BossModeScript>();
   const int phase = fight == nullptr ? 0 : fight->isFightOver() ? 2 : fight->hasFightStarted() ? 1 : 0;
-  const float money = engine::Preferences::getFloat(PreferenceKeys::PlayerMoney, 0.0f);
+  const int money = engine::Preferences::getInt(PreferenceKeys::TotalMoney, 0);
   const engine::Scene* scene = world.activeScene();
   EM_ASM({ if (Module.tendrilsFrame) Module.tendrilsFrame($0, $1, $2, $3, $4, $5, $6, UTF8ToString($7)); },
          static_cast<double>(host.loop->frameCount()), lootTotal(world), static_cast<double>(money),

@@ -7,6 +7,8 @@
   const statusLine = document.getElementById('status');
   const canvas = document.getElementById('canvas');
   const dataFolder = '/data';
+  // The game's functions exist as names before the WebAssembly is ready; calling them earlier throws.
+  let ready = false;
 
   // What the page and its tests can read: filled in by the game every frame (see app/web_host.cpp).
   const hook = window.tendrils = {
@@ -44,7 +46,7 @@
   function reportStorage(ok, problem) {
     hook.storage = ok ? 'indexeddb' : 'memory';
     hook.storageProblem = problem || '';
-    if (Module.calledRun || Module._tendrils_web_set_storage) {
+    if (ready) {
       Module.ccall('tendrils_web_set_storage', null, ['number', 'string'], [ok ? 1 : 0, problem || '']);
     }
   }
@@ -100,7 +102,7 @@
   // --- Safe area: the CSS insets in CSS pixels; the game scales them to its drawable.
   const probe = document.getElementById('safe-area-probe');
   function sendSafeArea() {
-    if (!Module._tendrils_web_set_safe_area) return;
+    if (!ready) return;
     const style = getComputedStyle(probe);
     const inset = (name) => parseFloat(style.getPropertyValue(name)) || 0;
     Module._tendrils_web_set_safe_area(inset('padding-top'), inset('padding-right'), inset('padding-bottom'),
@@ -110,12 +112,12 @@
   // --- Visibility: a hidden page pauses the game and its sound and writes the progress out.
   function sendVisibility() {
     const visible = document.visibilityState !== 'hidden';
-    if (Module._tendrils_web_set_visible) Module._tendrils_web_set_visible(visible ? 1 : 0);
+    if (ready) Module._tendrils_web_set_visible(visible ? 1 : 0);
     if (!visible) syncStorage();
   }
   document.addEventListener('visibilitychange', sendVisibility);
   window.addEventListener('pagehide', () => {
-    if (Module._tendrils_web_set_visible) Module._tendrils_web_set_visible(0);
+    if (ready) Module._tendrils_web_set_visible(0);
     syncStorage();
   });
   window.addEventListener('resize', sendSafeArea);
@@ -140,6 +142,7 @@
     printErr: (text) => console.warn(text),
     setStatus: (text) => setStatus(text ? 'Loading… ' + text.replace(/^Downloading data\.\.\. /, '') : ''),
     onRuntimeInitialized: () => {
+      ready = true;
       reportStorage(hook.storage === 'indexeddb', hook.storageProblem);
       sendSafeArea();
       setStatus('');

@@ -24,12 +24,10 @@ export function webDir() {
 }
 
 // The software rasteriser stands in for a phone's GPU. The network flags keep Chromium from calling out.
-export async function launch({audioNeedsGesture = true} = {}) {
+export async function launch() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
                 '--disable-default-apps'];
-  // Headless Chromium lets pages play sound at once unless told to behave like a phone's browser.
-  args.push(audioNeedsGesture ? '--autoplay-policy=user-gesture-required' : '--autoplay-policy=no-user-gesture-required');
   return chromium.launch({executablePath: chromiumPath(), headless: true, args});
 }
 

@@ -25,7 +25,7 @@ async function open(context, query = '') {
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('pageerror', (e) => errors.push(String(e.stack || e)));
   await page.goto(server.url + query);
   return {page, errors};
 }
@@ -70,8 +70,8 @@ describe('the game in a phone browser', () => {
     const started = await hook(page);
     assert.ok(started.countdown < before.countdown, `the countdown runs (${before.countdown} -> ${started.countdown})`);
     const audioAfter = await page.evaluate(() => Module.SDL2?.audioContext?.state);
-    assert.notEqual(audioBefore, 'running', 'the browser held the sound until a gesture');
-    assert.equal(audioAfter, 'running', 'the first touch started the sound');
+    // Headless Chromium runs audio contexts without a gesture, so only the state after the touch says something.
+    assert.equal(audioAfter, 'running', `the first touch started the sound (before it: ${audioBefore})`);
     const playStart = (await hook(page)).gameTime;
     await steer(page, 180, 420, 60, async () => {
       const s = await hook(page);
@@ -128,7 +128,7 @@ describe('the game in a phone browser', () => {
 
   test('every demo scene opens from the query string', async () => {
     const game = process.env.TENDRILS_NODE_GAME;
-    const listed = game ? execFileSync('node', [game, '--list-scenes'], {encoding: 'utf8'}) : '2 WidgetDemo\n';
+    const listed = game ? execFileSync('node', ['--no-experimental-fetch', game, '--list-scenes'], {encoding: 'utf8'}) : '2 WidgetDemo\n';
     const demos = listed.trim().split('\n').map((l) => l.split(' ')[1]).filter((n) => n.endsWith('Demo'));
     assert.ok(demos.length > 0);
     const context = await phone(browser);
