@@ -103,14 +103,19 @@ void publishFrame(WebHost& host) {
   const int phase = fight == nullptr ? 0 : fight->isFightOver() ? 2 : fight->hasFightStarted() ? 1 : 0;
   const int money = engine::Preferences::getInt(PreferenceKeys::TotalMoney, 0);
   const engine::Scene* scene = world.activeScene();
-  EM_ASM({ if (Module.tendrilsFrame) Module.tendrilsFrame($0, $1, $2, $3, $4, $5, $6, UTF8ToString($7)); },
-         static_cast<double>(host.loop->frameCount()), lootTotal(world), static_cast<double>(money),
-         static_cast<double>(engine::Time::gameTime()), countdown, host.loop->paused() ? 1 : 0, phase,
-         scene != nullptr ? scene->name.c_str() : "");
+  EM_ASM(
+      {
+        if (Module.tendrilsFrame) Module.tendrilsFrame($0, $1, $2, $3, $4, $5, $6, UTF8ToString($7));
+      },
+      static_cast<double>(host.loop->frameCount()), lootTotal(world), static_cast<double>(money),
+      static_cast<double>(engine::Time::gameTime()), countdown, host.loop->paused() ? 1 : 0, phase,
+      scene != nullptr ? scene->name.c_str() : "");
 }
 
 void requestStorageSync() {
-  EM_ASM({ if (Module.tendrilsSync) Module.tendrilsSync(); });
+  EM_ASM({
+    if (Module.tendrilsSync) Module.tendrilsSync();
+  });
 }
 
 void runFrame(WebHost& host, double dt) {
@@ -125,7 +130,7 @@ void runFrame(WebHost& host, double dt) {
   pumpEvents(host.rendering, input, graphics);
   const bool more = host.loop->frame(dt);
   const std::string saving = savingNotice();
-  host.rendering.notice = !saving.empty()                 ? saving
+  host.rendering.notice = !saving.empty()                  ? saving
                           : !g_page.storageProblem.empty() ? "Progress is not being saved: " + g_page.storageProblem
                                                            : std::string();
   if (host.rendering.errorScreen.empty() && host.loop->sceneFailed()) {

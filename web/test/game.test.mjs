@@ -126,6 +126,20 @@ describe('the game in a phone browser', () => {
     await context.close();
   });
 
+  test('a browser that refuses storage plays on in memory and says so', async () => {
+    const context = await phone(browser);
+    // As in a private window that has no IndexedDB for the page.
+    await context.addInitScript(() => Object.defineProperty(window, 'indexedDB', {value: undefined}));
+    const {page, errors} = await open(context);
+    await waitFor(page, () => window.tendrils.frames > 10, null, 60000);
+    const state = await hook(page);
+    assert.equal(state.storage, 'memory');
+    assert.match(state.storageProblem, /storage/);
+    assert.ok(state.countdown > 0, 'the level is there to play');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('every demo scene opens from the query string', async () => {
     const game = process.env.TENDRILS_NODE_GAME;
     const listed = game ? execFileSync('node', ['--no-experimental-fetch', game, '--list-scenes'], {encoding: 'utf8'}) : '2 WidgetDemo\n';

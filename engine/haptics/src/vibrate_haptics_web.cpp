@@ -5,8 +5,8 @@
 namespace engine {
 
 VibrateHapticsBackend::VibrateHapticsBackend()
-    : supported_(EM_ASM_INT({ return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function'; }) !=
-                 0) {}
+    : supported_(
+          EM_ASM_INT({ return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function'; }) != 0) {}
 
 void VibrateHapticsBackend::play(HapticPattern pattern) {
   if (!supported_) return;

@@ -56,8 +56,8 @@ ContextResult GraphicsContext::createWindow(const WindowDefinition& definition) 
   // The page lays the canvas out; start at its size so the first frame is already right.
   double cssWidth = definition.width;
   double cssHeight = definition.height;
-  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
-      cssWidth < 1 || cssHeight < 1) {
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth < 1 ||
+      cssHeight < 1) {
     cssWidth = definition.width;
     cssHeight = definition.height;
   }

@@ -81,8 +81,9 @@ TEST(NumberText, ShortestTextMatchesTheLibraryOverRandomBitPatternsAndPowersOfTw
   int mismatches = 0;
   auto check = [&](float f) {
     if (nt::shortest(f) != libraryText(f) || nt::shortestFixed(f) != libraryFixed(f)) {
-      if (++mismatches <= 5) ADD_FAILURE() << "float bits " << std::bit_cast<std::uint32_t>(f) << ": " << nt::shortest(f)
-                                           << " / " << libraryText(f);
+      if (++mismatches <= 5)
+        ADD_FAILURE() << "float bits " << std::bit_cast<std::uint32_t>(f) << ": " << nt::shortest(f) << " / "
+                      << libraryText(f);
     }
   };
   auto checkDouble = [&](double d) {
@@ -106,10 +107,39 @@ TEST(NumberText, ShortestTextMatchesTheLibraryOverRandomBitPatternsAndPowersOfTw
 }
 
 TEST(NumberText, ParsingAcceptsWhatTheLibraryAcceptsAndNothingElse) {
-  const char* inputs[] = {"2.5",    "-2.5",   "0",     "-0",    ".5",   "5.",     "1e5",   "1E-5",     "1e+5",
-                          "inf",    "-INF",   "infinity", "nan", "NaN",  "nan(1)", "",      "-",        "+1",
-                          " 1",     "1 ",     "1e",    "1e+",   "0x10", "1,5",    "abc",   "1.2.3",    "e5",
-                          "1e50",   "-1e50",  "1e-50", "1e-40", "3.4028235e38",     "340282356779733661637539395458142568448"};
+  const char* inputs[] = {"2.5",
+                          "-2.5",
+                          "0",
+                          "-0",
+                          ".5",
+                          "5.",
+                          "1e5",
+                          "1E-5",
+                          "1e+5",
+                          "inf",
+                          "-INF",
+                          "infinity",
+                          "nan",
+                          "NaN",
+                          "nan(1)",
+                          "",
+                          "-",
+                          "+1",
+                          " 1",
+                          "1 ",
+                          "1e",
+                          "1e+",
+                          "0x10",
+                          "1,5",
+                          "abc",
+                          "1.2.3",
+                          "e5",
+                          "1e50",
+                          "-1e50",
+                          "1e-50",
+                          "1e-40",
+                          "3.4028235e38",
+                          "340282356779733661637539395458142568448"};
   for (const char* input : inputs) {
     const auto mine = nt::parseFloat(input);
     const auto library = libraryParse<float>(input);
