@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/types.hpp"
@@ -48,6 +49,9 @@ struct Options {
   std::optional<DragScript> drag;         // a scripted drag for screenshot runs
   std::optional<std::string> recordFile;  // --record: every input event of the run, for a replay
   std::optional<std::string> replayFile;  // --replay: a recording's input in place of live input
+  // Not on the command line: a replay's stored progress at the recorded run's start (key, value). When set, the run
+  // plays on an in-memory store holding exactly these, so a replay never touches the player's saved progress.
+  std::optional<std::vector<std::pair<std::string, double>>> replayStore;
   // Not on the command line: the content tools' baker sets it. The game never rewrites its content.
   bool writeNavigationBakes = false;
 };

@@ -62,6 +62,7 @@ HostLoop::HostLoop(const Options& options, HostSettings settings) : options_(opt
     options_.startScene = recording.header.scene;
     options_.width = recording.header.width;
     options_.height = recording.header.height;
+    options_.replayStore = recording.header.store;
     state_ = std::make_unique<State>(options_);
     state_->replay = std::move(recording);
   } else {
@@ -85,8 +86,8 @@ bool HostLoop::begin(Session& session) {
   engine::Input& input = session.input();
   const engine::Vec2 screen = input.screenSize();
   if (options_.recordFile) {
-    const RecordingHeader header{options_.seed.value_or(0), options_.startScene, static_cast<int>(screen.x),
-                                 static_cast<int>(screen.y), session.firstFrameTime()};
+    const RecordingHeader header{options_.seed.value_or(0),  options_.startScene,      static_cast<int>(screen.x),
+                                 static_cast<int>(screen.y), session.firstFrameTime(), session.startStore()};
     std::string why;
     if (!s.recorder.open(*options_.recordFile, header, why)) {
       error_ = "--record: " + why;

@@ -1,11 +1,14 @@
 #include "input_recording.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "game/core/PreferenceKeys.hpp"
 
 namespace app {
 namespace {
@@ -147,13 +150,48 @@ bool readEvent(const nlohmann::json& e, engine::InputEvent& out, std::string& wh
   return false;
 }
 
+std::string storeText(const std::vector<std::pair<std::string, double>>& store) {
+  std::string text;
+  for (const auto& [key, value] : store) {
+    if (!text.empty()) text += ',';
+    // Keys come from the game's own table: plain names that need no escaping.
+    const bool whole = PreferenceKeys::kindOf(key) == PreferenceKeys::Kind::Int;
+    text += "\"" + key + "\":" + (whole ? std::to_string(static_cast<long long>(value)) : number(value, 9));
+  }
+  return text;
+}
+
+bool readStore(const nlohmann::json& header, std::vector<std::pair<std::string, double>>& out, std::string& why) {
+  const auto store = header.find("store");
+  if (store == header.end()) return true;  // a fresh start
+  if (!store->is_object()) {
+    why = "the header's \"store\" is not an object";
+    return false;
+  }
+  for (const auto& [key, value] : store->items()) {
+    const auto kind = PreferenceKeys::kindOf(key);
+    const bool whole = value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                       value.get<long long>() <= INT32_MAX &&
+                       !(value.is_number_unsigned() && value.get<unsigned long long>() > INT32_MAX);
+    if (!kind || !value.is_number() || !std::isfinite(value.get<double>()) ||
+        (*kind == PreferenceKeys::Kind::Int && !whole)) {
+      why = "the header's \"store\" holds \"" + key.substr(0, 40) + "\", which is no stored value of this game";
+      return false;
+    }
+    // The store keeps floats: read back exactly what was stored.
+    const double v = value.get<double>();
+    out.emplace_back(key, *kind == PreferenceKeys::Kind::Float ? static_cast<double>(static_cast<float>(v)) : v);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string headerLine(const RecordingHeader& h) {
   return std::string("{\"format\":\"") + kFormat + "\",\"version\":" + std::to_string(kRecordingVersion) +
          ",\"seed\":" + std::to_string(h.seed) + ",\"scene\":" + std::to_string(h.scene) +
          ",\"width\":" + std::to_string(h.width) + ",\"height\":" + std::to_string(h.height) +
-         ",\"first_frame_time\":" + number(h.firstFrameTime, 17) + "}";
+         ",\"first_frame_time\":" + number(h.firstFrameTime, 17) + ",\"store\":{" + storeText(h.store) + "}}";
 }
 
 std::string frameLine(std::uint64_t frame, double dt, const std::vector<engine::InputEvent>& events) {
@@ -223,8 +261,14 @@ bool parseRecording(const std::string& text, Recording& out, std::string& error)
           !readNumber(json, "first_frame_time", 0.0, 1.0, first)) {
         return fail("the header needs \"seed\", \"scene\", \"width\", \"height\" and \"first_frame_time\"");
       }
-      out.header = RecordingHeader{static_cast<std::uint32_t>(seed), static_cast<int>(scene), static_cast<int>(width),
-                                   static_cast<int>(height), first};
+      out.header = RecordingHeader{static_cast<std::uint32_t>(seed),
+                                   static_cast<int>(scene),
+                                   static_cast<int>(width),
+                                   static_cast<int>(height),
+                                   first,
+                                   {}};
+      std::string why;
+      if (!readStore(json, out.header.store, why)) return fail(why);
       continue;
     }
     if (json.contains("end")) {

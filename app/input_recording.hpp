@@ -4,9 +4,12 @@
 //
 // The file is JSON lines, UTF-8, one object per line:
 //   line 1, the header:
-//     {"format":"tendrils-input","version":1,"seed":S,"scene":I,"width":W,"height":H,"first_frame_time":T}
+//     {"format":"tendrils-input","version":1,"seed":S,"scene":I,"width":W,"height":H,"first_frame_time":T,
+//      "store":{"TotalMoney":68,"TimeLvl":2,...}}
 //     seed: the shared generator's seed; scene: the build index the run started from; width/height: the screen in
-//     pixels at the start; first_frame_time: the world's fixed length of its first frame, seconds.
+//     pixels at the start; first_frame_time: the world's fixed length of its first frame, seconds; store: the
+//     game's stored progress before the first scene loaded (keys of PreferenceKeys only, ints as whole numbers;
+//     left out or empty for a fresh start). A replay plays from exactly that progress, in memory.
 //   then one line per frame, frames numbered from 1 without gaps:
 //     {"frame":N,"dt":D,"events":[E,...]}
 //     dt: the real time step the host gave that frame, seconds (a window's measured step, kept exactly: the
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_event.hpp"
@@ -38,6 +42,7 @@ struct RecordingHeader {
   int width = 0;
   int height = 0;
   double firstFrameTime = 1.0 / 60.0;
+  std::vector<std::pair<std::string, double>> store;
 };
 
 struct RecordedFrame {

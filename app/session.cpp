@@ -19,6 +19,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
+#include "game/core/PreferenceKeys.hpp"
 #include "install_paths.hpp"
 #include "persistence.hpp"
 
@@ -68,6 +69,24 @@ Session::Session(const Options& options, double firstFrameTime)
   dataFolderLock_ = std::move(claim.lock);
   engine::Application::setPersistentDataPath(dataFolder.string());
   engine::Preferences::install(engine::PreferenceStore::open(engine::preferencesFile(dataFolder)));
+  if (options.replayStore) {
+    // A replay plays from the recorded progress, in memory: the player's own store is neither read nor written.
+    engine::Preferences::install(nullptr);
+    engine::Preferences::deleteAll();
+    for (const auto& [key, value] : *options.replayStore) {
+      if (PreferenceKeys::kindOf(key) == PreferenceKeys::Kind::Int) {
+        engine::Preferences::setInt(key, static_cast<std::int32_t>(value));
+      } else {
+        engine::Preferences::setFloat(key, static_cast<float>(value));
+      }
+    }
+  }
+  for (const PreferenceKeys::Entry& entry : PreferenceKeys::kPreferenceKeys) {
+    if (!engine::Preferences::hasKey(entry.key)) continue;
+    const double value = entry.kind == PreferenceKeys::Kind::Int ? engine::Preferences::getInt(entry.key)
+                                                                 : engine::Preferences::getFloat(entry.key);
+    startStore_.emplace_back(std::string(entry.key), value);
+  }
 
   if (options.seed) {
     engine::random::seed(*options.seed);

@@ -3,6 +3,8 @@
 // seeding, clean shutdown.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command_line.hpp"
 #include "engine/input/input.hpp"
@@ -36,6 +38,9 @@ class Session {
   // False when shutdown() could not write the player's progress (said on stderr).
   bool saved() const { return saved_; }
   engine::World& world() { return *world_; }
+  // The game's stored values as they were before the first scene loaded (key, value; absent keys left out): what a
+  // recording needs to start a replay from the same progress.
+  const std::vector<std::pair<std::string, double>>& startStore() const { return startStore_; }
   // The world's fixed length of its first frame, seconds.
   double firstFrameTime() const { return firstFrameTime_; }
   // The process's input: hosts queue raw events into it (Input::queue) between frames; the world's input phase
@@ -51,6 +56,7 @@ class Session {
   std::string error_;
   int exitCode_ = 1;
   double firstFrameTime_ = 0.0;
+  std::vector<std::pair<std::string, double>> startStore_;
   bool saved_ = true;
   std::unique_ptr<engine::DataFolderLock> dataFolderLock_;
   engine::Input input_;

@@ -3,6 +3,7 @@
 // case-sensitive; each is always read and written with the same kind. The readers decide what an absent key
 // means (see kPreferenceKeys).
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace PreferenceKeys {  // NOLINT(readability-identifier-naming)
@@ -55,5 +56,13 @@ inline constexpr std::array<Entry, 22> kPreferenceKeys{{
     {BossHealth, Kind::Float},   {LastBoss, Kind::Int},       {LastMat, Kind::Int},      {HumanType, Kind::Int},
     {LevelProgress, Kind::Int},  {DemoLevel, Kind::Int},
 }};
+
+// The kind stored under a key of the table; nullopt for a key the game does not keep.
+constexpr std::optional<Kind> kindOf(std::string_view key) {
+  for (const Entry& e : kPreferenceKeys) {
+    if (e.key == key) return e.kind;
+  }
+  return std::nullopt;
+}
 
 }  // namespace PreferenceKeys

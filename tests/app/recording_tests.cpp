@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "engine/prefs/data_folder.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/scene/application.hpp"
 #include "host.hpp"
 #include "host_loop.hpp"
@@ -63,6 +66,14 @@ TEST(RecordingFormat, DamagedOrForeignTextIsRefusedWithTheLineAndTheReason) {
        "line 2"},
       {"a line cut off by a crash", lines({kHeader, frame1, R"({"frame":2,"dt":0.0)"}), "line 3: not a JSON object"},
       {"deep nesting", lines({kHeader, std::string(100000, '[') + std::string(100000, ']')}), "line 2: nested"},
+      {"a stored value the game does not keep",
+       lines({R"({"format":"tendrils-input","version":1,"seed":7,"scene":1,"width":540,"height":960,)"
+              R"("first_frame_time":0.02,"store":{"Password":1}})"}),
+       "line 1: the header's \"store\" holds \"Password\""},
+      {"a whole-number value that is not whole",
+       lines({R"({"format":"tendrils-input","version":1,"seed":7,"scene":1,"width":540,"height":960,)"
+              R"("first_frame_time":0.02,"store":{"TotalMoney":1.5}})"}),
+       "line 1"},
       {"an end line that miscounts", lines({kHeader, frame1, R"({"end":true,"frames":2})"}), "line 3"},
       {"text after the end", lines({kHeader, frame1, R"({"end":true,"frames":1})", frame1}), "line 4: text after"},
   };
@@ -88,7 +99,7 @@ TEST(RecordingFormat, WrittenLinesReadBackExactlyAndARecordingWithoutItsEndLineS
                                        InputEvent::focus(false),
                                        InputEvent::focus(true)};
   const double uneven[] = {0.1 + 0.2, 1.0 / 3.0, 0.016734219000000001};
-  app::RecordingHeader header{4294967295u, 1, 540, 960, 1.0 / 60.0};
+  app::RecordingHeader header{4294967295u, 1, 540, 960, 1.0 / 60.0, {{"TotalMoney", 2147483647.0}, {"TimeLvl", 0.1f}}};
   std::string text = app::headerLine(header) + "\n";
   for (int i = 0; i < 3; ++i) text += app::frameLine(static_cast<std::uint64_t>(i + 1), uneven[i], events) + "\n";
 
@@ -97,6 +108,11 @@ TEST(RecordingFormat, WrittenLinesReadBackExactlyAndARecordingWithoutItsEndLineS
   ASSERT_TRUE(app::parseRecording(text, recording, error)) << error;
   EXPECT_EQ(recording.header.seed, header.seed);
   EXPECT_EQ(recording.header.firstFrameTime, header.firstFrameTime);
+  auto sorted = [](std::vector<std::pair<std::string, double>> values) {
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  EXPECT_EQ(sorted(recording.header.store), sorted(header.store));
   ASSERT_EQ(recording.frames.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(recording.frames[static_cast<std::size_t>(i)].dt, uneven[i]) << "bit for bit";
@@ -168,33 +184,51 @@ GameRun unevenRecordedRun(const fs::path& data, const fs::path& recording, int f
   return run;
 }
 
+int storedMoney(const fs::path& dataFolder) {
+  return engine::PreferenceStore::open(engine::preferencesFile(dataFolder))->getInt("TotalMoney");
+}
+
 TEST(Replay, ARecordedRunReplaysToTheSameStateHashEverySixtyFramesAndAtTheEnd) {
   struct Case {
     const char* what;
     std::vector<std::string> arguments;  // the recorded run's, besides --record and --data-dir
+    bool withProgress;                   // recorded on a store that already holds a played level
   };
   const Case cases[] = {
-      {"autoplay from the start-up scene", {"--autoplay", "--seed", "11", "--frames", "600"}},
-      {"a scripted drag on the game scene", {"--scene", "1", "--drag", "270,300,420,700", "--frames", "90"}},
-      {"autoplay without a seed on the command line", {"--autoplay", "--scene", "1", "--frames", "300"}},
+      {"autoplay from the start-up scene", {"--autoplay", "--seed", "11", "--frames", "600"}, false},
+      {"a scripted drag on the game scene", {"--scene", "1", "--drag", "270,300,420,700", "--frames", "90"}, false},
+      {"autoplay without a seed on the command line", {"--autoplay", "--scene", "1", "--frames", "300"}, false},
+      {"a player with progress (money, a level won)", {"--autoplay", "--scene", "1", "--frames", "300"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = scratch("headless");
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const fs::path recordedData = dir / "recorded";
+    if (c.withProgress) {
+      ASSERT_EQ(headless({"--autoplay", "--levels", "1", "--seed", "3", "--data-dir", recordedData.string()}).status,
+                0);
+      ASSERT_GT(storedMoney(recordedData), 0);
+    }
     std::vector<std::string> recordArguments = c.arguments;
-    for (const char* a : {"--record", "", "--data-dir", ""}) recordArguments.emplace_back(a);
-    recordArguments[recordArguments.size() - 3] = (dir / "run.jsonl").string();
-    recordArguments.back() = (dir / "recorded").string();
+    for (const std::string& a :
+         {std::string("--record"), (dir / "run.jsonl").string(), std::string("--data-dir"), recordedData.string()}) {
+      recordArguments.push_back(a);
+    }
     const GameRun recorded = headless(recordArguments);
     ASSERT_EQ(recorded.status, 0) << recorded.out;
-    const GameRun replayed =
-        headless({"--replay", (dir / "run.jsonl").string(), "--data-dir", (dir / "replayed").string()});
-    ASSERT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_FALSE(recorded.finalHash().empty());
-    EXPECT_EQ(replayed.finalHash(), recorded.finalHash());
-    EXPECT_EQ(replayed.frameHashes(), recorded.frameHashes());
+    const int moneyAfterRecording = storedMoney(recordedData);
+    // On a fresh folder, and on the recorded run's own folder: the replay starts from the recorded progress and
+    // leaves the folder's progress alone.
+    for (const fs::path& data : {dir / "replayed", recordedData}) {
+      const GameRun replayed = headless({"--replay", (dir / "run.jsonl").string(), "--data-dir", data.string()});
+      ASSERT_EQ(replayed.status, 0) << replayed.out;
+      EXPECT_FALSE(recorded.finalHash().empty());
+      EXPECT_EQ(replayed.finalHash(), recorded.finalHash()) << "replayed on " << data;
+      EXPECT_EQ(replayed.frameHashes(), recorded.frameHashes());
+    }
+    EXPECT_EQ(storedMoney(recordedData), moneyAfterRecording);
     fs::remove_all(dir);
   }
 }
