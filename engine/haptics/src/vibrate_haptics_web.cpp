@@ -4,9 +4,11 @@
 
 namespace engine {
 
+// JavaScript inside EM_ASM: clang-format would split its === operators.
+// clang-format off
 VibrateHapticsBackend::VibrateHapticsBackend()
-    : supported_(
-          EM_ASM_INT({ return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function'; }) != 0) {}
+    : supported_(EM_ASM_INT({ return (typeof navigator === 'object' && typeof navigator.vibrate === 'function') ? 1 : 0; }) != 0) {}
+// clang-format on
 
 void VibrateHapticsBackend::play(HapticPattern pattern) {
   if (!supported_) return;
