@@ -4,29 +4,18 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/time.hpp"
-#include "engine/scene/type_info.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/text.hpp"
-#include "game/boss/BossModeScript.hpp"
-#include "game/core/GameManager.hpp"
-#include "game/core/PreferenceKeys.hpp"
-#include "game/creature/PlayerAttack.hpp"
-#include "game/creature/PlayerController.hpp"
-#include "game/crowd/HumanScript.hpp"
-#include "game/crowd/LootScript.hpp"
-#include "game/progression/ScoreManager.hpp"
-#include "game/progression/Timer.hpp"
-#include "game/progression/UpgradeScript.hpp"
+#include "game/game.hpp"
+#include "game/play_state.hpp"
 
 namespace app {
 namespace {
@@ -36,43 +25,6 @@ constexpr float kPreyRadius = 30.0f;  // prey beyond this is ignored in favour o
 constexpr int kPointer = 0;
 
 int storedMoney() { return engine::Preferences::getInt(PreferenceKeys::TotalMoney); }
-
-int lootTotal(const engine::World& world) {
-  int total = 0;
-  if (const auto* loot = world.findObjectOfType<LootScript>()) {
-    for (int count : loot->numberForLoot) total += count;
-  }
-  return total;
-}
-
-// Collects the targets of the references a field writes, in order; the JSON holds their index.
-class TargetList : public engine::SaveContext {
- public:
-  nlohmann::json referenceTo(const engine::Object* target) override {
-    targets.push_back(target);
-    return targets.size() - 1;
-  }
-  std::vector<const engine::Object*> targets;
-};
-
-// Whether one of the button's authored click listeners calls `method` on `target`. The listeners are read
-// through the button's registered fields, the same table the scene file filled them from.
-bool callsAction(const engine::ui::Button& button, const engine::Object& target, const std::string& method) {
-  for (const engine::FieldInfo& field : button.typeInfo().fields) {
-    if (field.name != "onClick") continue;
-    TargetList list;
-    const nlohmann::json click = field.write(&button, &list);
-    if (!click.contains("calls")) return false;
-    for (const nlohmann::json& call : click["calls"]) {
-      if (!call.contains("target") || !call["target"].is_number_unsigned()) continue;
-      const auto index = call["target"].get<std::size_t>();
-      if (index < list.targets.size() && list.targets[index] == &target && call.value("method", "") == method) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 // Lays out every canvas, so rectangles read before any raycast of the frame are current.
 void layOutUi(engine::World& world) {
@@ -103,15 +55,8 @@ int numberIn(const std::string& text) {
   return value;
 }
 
-const char* actionName(int purchase) {
-  static const char* const names[] = {"TimeUpgrade", "LegsUpgrade", "PowerUpgrade"};
-  return names[purchase];
-}
-
-int priceOf(const UpgradeScript& panel, int purchase) {
-  const int prices[] = {panel.timeCost, panel.legsCost, panel.powerCost};
-  return prices[purchase];
-}
+game::Upgrade upgradeOf(int purchase) { return game::kUpgrades[purchase]; }
+const char* actionName(int purchase) { return game::PlayState::actionName(upgradeOf(purchase)); }
 }  // namespace
 
 std::string formatLevel(const LevelResult& r) {
@@ -187,19 +132,15 @@ engine::Vec2 AutoplayDriver::pressPoint(engine::World& world) const {
 // ---- Hunting --------------------------------------------------------------------------------------------------
 
 bool AutoplayDriver::findTarget(engine::World& world, engine::Vec3& direction) {
-  engine::SceneObject* body = world.findWithTag("CharacterBody");
+  const game::PlayState play(world);
+  const std::optional<engine::Vec3> body = play.creaturePosition();
   if (!body) return false;
-  const engine::Vec3 from = body->transform().position();
-  const auto* attack = body->getComponent<PlayerAttack>();
-  const float power = attack ? attack->alienPower : 0.0f;
-  progress_.power = power;
+  const engine::Vec3 from = *body;
+  progress_.power = play.power();
 
   float best = std::numeric_limits<float>::infinity();
   engine::Vec3 bestPoint{0.0f};
-  for (engine::SceneObject* human : world.findAllWithTag("Human")) {
-    const auto* script = human->getComponent<HumanScript>();
-    if (!script || script->isUnderAttack || !(script->humanLevel < power)) continue;
-    const engine::Vec3 p = human->transform().position();
+  for (const engine::Vec3& p : play.prey()) {
     const float d = std::hypot(p.x - from.x, p.z - from.z);
     if (d < best) {
       best = d;
@@ -252,72 +193,62 @@ void AutoplayDriver::startLevel() {
 }
 
 void AutoplayDriver::shop(engine::World& world) {
-  UpgradeScript* panel = world.findObjectOfType<UpgradeScript>();
-  const auto* creature = world.findWithTag("CharacterBody");
-  const auto* controller = creature ? creature->getComponent<PlayerController>() : nullptr;
-  if (!panel || (controller && controller->isStarted)) {
+  const game::PlayState play(world);
+  if (!play.upgradePanelShown() || play.started()) {
     phase_ = Phase::Hunt;
     return;
   }
   if (checkPurchase_) {
     checkPurchase_ = false;
-    if (priceOf(*panel, static_cast<int>(lastPurchase_)) == lastPrice_) {
-      engine::log::warning(std::string("autoplay: the tap on ") + actionName(static_cast<int>(lastPurchase_)) +
-                           " bought nothing");
+    if (play.upgradePrice(upgradeOf(lastPurchase_)) == lastPrice_) {
+      engine::log::warning(std::string("autoplay: the tap on ") + actionName(lastPurchase_) + " bought nothing");
       refused_.push_back(lastPurchase_);
     }
   }
-  const ScoreManager* score = world.findObjectOfType<ScoreManager>();
-  const int money = score ? score->totalMoney : 0;
+  const int money = play.money();
   // The cheapest purchase the money covers; ties in the panel's order.
   int best = -1;
   for (int p = 0; p < 3; ++p) {
-    if (std::find(refused_.begin(), refused_.end(), static_cast<Purchase>(p)) != refused_.end()) continue;
-    const int price = priceOf(*panel, p);
-    if (price > money || (best >= 0 && price >= priceOf(*panel, best))) continue;
+    if (std::find(refused_.begin(), refused_.end(), p) != refused_.end()) continue;
+    const int price = play.upgradePrice(upgradeOf(p));
+    if (price > money || (best >= 0 && price >= play.upgradePrice(upgradeOf(best)))) continue;
     best = p;
   }
   if (best < 0) {
     phase_ = Phase::Hunt;
     return;
   }
-  const auto purchase = static_cast<Purchase>(best);
-  engine::ui::Button* button = nullptr;
-  for (engine::ui::Button* candidate : world.findObjectsOfType<engine::ui::Button>()) {
-    if (callsAction(*candidate, *panel, actionName(best))) {
-      button = candidate;
-      break;
-    }
-  }
+  const int purchase = best;
+  engine::SceneObject* button = play.upgradeButton(upgradeOf(best));
   if (!button) {
     engine::log::warning(std::string("autoplay: no button calls ") + actionName(best));
     refused_.push_back(purchase);
     return;
   }
-  if (!tapButtonOf(world, button->sceneObject())) {
+  if (!tapButtonOf(world, *button)) {
     // Something lies over it, perhaps only while the panel comes in: wait a little before doing without.
     if (phaseTime_ < kPatience) return;
-    engine::log::warning("autoplay: '" + button->sceneObject().name() + "' is covered, so it cannot be tapped");
+    engine::log::warning("autoplay: '" + button->name() + "' is covered, so it cannot be tapped");
     refused_.push_back(purchase);
     return;
   }
   lastPurchase_ = purchase;
-  lastPrice_ = priceOf(*panel, best);
+  lastPrice_ = play.upgradePrice(upgradeOf(best));
   checkPurchase_ = true;
 }
 
-void AutoplayDriver::arena(engine::World& world, BossModeScript& fight) {
-  if (fight.hasFightStarted()) {
+void AutoplayDriver::arena(engine::World& world, const game::PlayState& play) {
+  if (play.fightStarted()) {
     phase_ = Phase::Fight;
     return;
   }
-  engine::SceneObject* area = fight.clickButton.get();
+  engine::SceneObject* area = play.fightTapArea();
   if (!area || !area->activeInHierarchy()) return;
   if (fightTaps_ > 0 && phaseTime_ < kRetapDelay) return;
   if (fightTaps_ == 0) {
     // The counters are final now and the throws have not begun to count them down.
-    current_.level = fight.lvl;
-    current_.kills = lootTotal(world);
+    current_.level = play.level();
+    current_.kills = play.weaponsHeld();
   } else if (fightTaps_ == 1) {
     engine::log::warning("autoplay: the fight has not started after a tap on the tap area; tapping again");
   }
@@ -328,12 +259,11 @@ void AutoplayDriver::arena(engine::World& world, BossModeScript& fight) {
   phaseTime_ = 0.0f;
 }
 
-void AutoplayDriver::recordResult(engine::World& world, BossModeScript& fight) {
-  current_.won = fight.isBossDead;
+void AutoplayDriver::recordResult(const game::PlayState& play) {
+  current_.won = play.bossDefeated();
   // Each throw counts its weapon down on the counters.
-  current_.weapons = current_.kills - lootTotal(world);
-  const engine::ui::Text* label = (current_.won ? fight.rewardValue : fight.rewardValueFail).get();
-  const int shown = label ? numberIn(label->text()) : -1;
+  current_.weapons = current_.kills - play.weaponsHeld();
+  const int shown = numberIn(play.rewardText());
   current_.reward = shown >= 0 ? shown : moneyAtResult_ - lastMoney_;
   current_.money = storedMoney();
   levels_.push_back(current_);
@@ -345,14 +275,14 @@ void AutoplayDriver::recordResult(engine::World& world, BossModeScript& fight) {
   if (levelLimit_ > 0 && static_cast<int>(levels_.size()) >= levelLimit_) finished_ = true;
 }
 
-void AutoplayDriver::result(engine::World& world, BossModeScript& fight) {
+void AutoplayDriver::result(engine::World& world, const game::PlayState& play) {
   if (phaseTime_ < kResultPause) return;
   if (!recorded_) {
     recorded_ = true;
-    recordResult(world, fight);
+    recordResult(play);
     if (finished_) return;
   }
-  engine::SceneObject* screen = (fight.isBossDead ? fight.levelCompScreen : fight.levelFailedScreen).get();
+  engine::SceneObject* screen = play.resultScreen();
   if (screen && tapButtonOf(world, *screen)) {
     phase_ = Phase::Leaving;
   } else if (phaseTime_ >= kResultPause + kPatience) {
@@ -372,8 +302,8 @@ void AutoplayDriver::beforeTick(engine::World& world) {
 }
 
 void AutoplayDriver::decide(engine::World& world) {
-  auto* fight = world.findObjectOfType<BossModeScript>();
-  if (!fight) {
+  const game::PlayState play(world);
+  if (!play.hasLevel()) {
     // No level loop in this scene (or the start-up scene): hunt for as long as it lasts.
     if (world.findWithTag("CharacterBody")) hunt(world);
     return;
@@ -382,11 +312,7 @@ void AutoplayDriver::decide(engine::World& world) {
     case Phase::NoLevel: break;
     case Phase::Shop: shop(world); break;
     case Phase::Hunt: {
-      engine::SceneObject* timerObject = fight->timer.get();
-      const auto* timer = timerObject ? timerObject->getComponent<Timer>() : nullptr;
-      const bool countdownOver =
-          timerObject && (!timerObject->activeInHierarchy() || (timer && timer->isStarted && timer->timeNumb <= 0));
-      if (countdownOver) {
+      if (play.countdownOver()) {
         release();
         phase_ = Phase::Arena;
         phaseTime_ = 0.0f;
@@ -395,9 +321,9 @@ void AutoplayDriver::decide(engine::World& world) {
       }
       break;
     }
-    case Phase::Arena: arena(world, *fight); break;
+    case Phase::Arena: arena(world, play); break;
     case Phase::Fight: break;
-    case Phase::Result: result(world, *fight); break;
+    case Phase::Result: result(world, play); break;
     case Phase::Leaving: break;
   }
   // Nothing queued for this frame yet: the hunt starts now.
@@ -408,22 +334,19 @@ void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, bool r
   progress_.frame = frame;
   phaseTime_ += engine::Time::frameTime();
   // One lookup for the frame: nothing runs between its two uses.
-  auto* fight = world.findObjectOfType<BossModeScript>();
+  const game::PlayState play(world);
   const engine::Scene* scene = world.activeScene();
   if (scene && scene->handle != sceneHandle_) {
     sceneHandle_ = scene->handle;
-    if (fight) {
+    if (play.hasLevel()) {
       startLevel();
     } else {
       phase_ = Phase::NoLevel;
     }
   }
   const int money = storedMoney();
-  if (fight && (phase_ == Phase::Arena || phase_ == Phase::Fight)) {
-    const auto* game = world.findObjectOfType<GameManager>();
-    const bool resultState =
-        game && (game->GameState() == GameStates::GameComplete || game->GameState() == GameStates::GameOver);
-    if (fight->isFightOver() || resultState) {
+  if (play.hasLevel() && (phase_ == Phase::Arena || phase_ == Phase::Fight)) {
+    if (play.levelOver()) {
       phase_ = Phase::Result;
       phaseTime_ = 0.0f;
       moneyAtResult_ = money;
@@ -434,7 +357,7 @@ void AutoplayDriver::afterTick(engine::World& world, std::uint64_t frame, bool r
   progress_.money = static_cast<float>(money);
   // Until the fight starts the counters are the kills; from then on the throws count them down.
   // Once the result is recorded its kills are in killsBefore_ already (the last level's too, when the run ends there).
-  const int levelKills = recorded_ ? 0 : fightTaps_ > 0 ? current_.kills : lootTotal(world);
+  const int levelKills = recorded_ ? 0 : fightTaps_ > 0 ? current_.kills : play.weaponsHeld();
   progress_.kills = killsBefore_ + levelKills;
   if (report) {
     std::printf("autoplay: frame %llu, kills %d, money %.0f, power %.2f\n", static_cast<unsigned long long>(frame),

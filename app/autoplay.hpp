@@ -26,7 +26,9 @@ class World;
 class SceneObject;
 }  // namespace engine
 
-class BossModeScript;
+namespace game {
+class PlayState;
+}  // namespace game
 
 namespace app {
 
@@ -76,14 +78,13 @@ class AutoplayDriver {
 
  private:
   enum class Phase { NoLevel, Shop, Hunt, Arena, Fight, Result, Leaving };
-  enum class Purchase { Time, Legs, Power };
 
   void startLevel();
   void shop(engine::World& world);
   void hunt(engine::World& world);
-  void arena(engine::World& world, BossModeScript& fight);
-  void result(engine::World& world, BossModeScript& fight);
-  void recordResult(engine::World& world, BossModeScript& fight);
+  void arena(engine::World& world, const game::PlayState& play);
+  void result(engine::World& world, const game::PlayState& play);
+  void recordResult(const game::PlayState& play);
   bool findTarget(engine::World& world, engine::Vec3& direction);
   // Starts a tap at the centre of the object's Button (on it or below it), or where the button shows when something
   // lies over its centre; false when there is no button or nothing of it can be tapped.
@@ -110,9 +111,9 @@ class AutoplayDriver {
   Phase phase_ = Phase::NoLevel;
   std::uint64_t sceneHandle_ = 0;
   int waypoint_ = 0;
-  std::vector<Purchase> refused_;  // purchases whose tap bought nothing: not tried again this level
+  std::vector<int> refused_;  // purchases (game::Upgrade) whose tap bought nothing: not tried again this level
   bool checkPurchase_ = false;
-  Purchase lastPurchase_ = Purchase::Time;
+  int lastPurchase_ = 0;
   int lastPrice_ = 0;
   int fightTaps_ = 0;
   bool recorded_ = false;

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "engine/math/number_text.hpp"
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/scene/application.hpp"
 #include "focus_pause.hpp"
 #include "frame_stats.hpp"
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 #include "input_recording.hpp"
 #include "session.hpp"
 #include "state_hash.hpp"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/core/PreferenceKeys.hpp"
+#include "game/game.hpp"
 
 namespace app {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "command_line.hpp"
 #include "engine/log/log.hpp"
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 #include "host.hpp"
 #include "version.hpp"
 

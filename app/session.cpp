@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/anim/animation_service.hpp"
+#include "engine/anim/register_types.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/content.hpp"
 #include "engine/haptics/haptics.hpp"
@@ -12,14 +13,18 @@
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/nav/components/nav_mesh_surface.hpp"
+#include "engine/nav/components/register_types.hpp"
+#include "engine/physics/components/register_types.hpp"
 #include "engine/prefs/data_folder.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/render/components/graphics_service.hpp"
+#include "engine/render/components/register_types.hpp"
 #include "engine/scene/application.hpp"
-#include "engine/ui/register.hpp"
-#include "game/core/BuildList.hpp"
-#include "game/core/PreferenceKeys.hpp"
+#include "engine/scene/type_info.hpp"
+#include "engine/tween/register_types.hpp"
+#include "engine/ui/register_types.hpp"
+#include "game/game.hpp"
 #include "install_paths.hpp"
 #include "persistence.hpp"
 
@@ -28,6 +33,17 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 }  // namespace
+
+void registerTypes(engine::TypeRegistry& registry) {
+  // Lower layers first, as the modules are built.
+  engine::ui::registerTypes(registry);
+  engine::anim::registerTypes(registry);
+  engine::tween::registerTypes(registry);
+  engine::render_components::registerTypes(registry);
+  engine::nav_components::registerTypes(registry);
+  engine::physics_components::registerTypes(registry);
+  game::registerTypes(registry);
+}
 
 void installStopSignals() {
   std::signal(SIGINT, onSignal);
@@ -95,8 +111,7 @@ Session::Session(const Options& options, double firstFrameTime)
   }
 
   engine::NavMeshSurface::setBakeWriting(options.writeNavigationBakes);
-  // Scene files may name any UI type, also those the code never mentions.
-  engine::ui::registerUiTypes();
+  registerTypes(engine::TypeRegistry::global());
   engine::WorldSettings settings;
   settings.firstFrameTime = static_cast<float>(firstFrameTime);
   world_ = std::make_unique<engine::World>(settings);

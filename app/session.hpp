@@ -67,6 +67,10 @@ class Session {
   bool shutDown_ = false;
 };
 
+// Registers every type scene files may name: the engine's modules, lower layers first, then the game's. A session
+// does this for the process-wide registry before it loads anything.
+void registerTypes(engine::TypeRegistry& registry);
+
 // SIGINT/SIGTERM ask the main loop to stop after the current frame.
 void installStopSignals();
 bool stopRequested();

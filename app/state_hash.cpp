@@ -4,39 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/math/random.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
-#include "game/core/PreferenceKeys.hpp"
+#include "game/game.hpp"
 
 namespace app {
 namespace {
 
-// FNV-1a, 64 bits: order-sensitive and cheap; enough to tell runs apart.
-class Hasher {
- public:
-  void bytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-      value_ ^= p[i];
-      value_ *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void pod(const T& v) {
-    bytes(&v, sizeof(T));
-  }
-  void text(std::string_view s) {
-    pod(s.size());
-    bytes(s.data(), s.size());
-  }
-  std::uint64_t value() const { return value_; }
-
- private:
-  std::uint64_t value_ = 14695981039346656037ull;
-};
+// Order-sensitive and cheap; enough to tell runs apart.
+using Hasher = engine::Fnv1a64;
 
 void hashObject(Hasher& h, const engine::SceneObject& object) {
   if (!object.activeInHierarchy()) return;

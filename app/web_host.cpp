@@ -22,10 +22,8 @@
 #include "engine/render/components/graphics_service.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
-#include "game/boss/BossModeScript.hpp"
-#include "game/core/PreferenceKeys.hpp"
-#include "game/crowd/LootScript.hpp"
-#include "game/progression/Timer.hpp"
+#include "game/play_state.hpp"
+#include "game/preference_keys.hpp"
 #include "host.hpp"
 #include "host_loop.hpp"
 #include "persistence.hpp"
@@ -85,30 +83,22 @@ std::string folderStamp() {
   return stamp;
 }
 
-int lootTotal(const engine::World& world) {
-  int total = 0;
-  if (const auto* loot = world.findObjectOfType<LootScript>()) {
-    for (int count : loot->numberForLoot) total += count;
-  }
-  return total;
-}
-
 // What the page's hook shows (tests read it): frame count, kills, money, game time, countdown, paused, the
 // fight's phase (0 before, 1 during, 2 over) and the active scene's name.
 void publishFrame(WebHost& host) {
   engine::World& world = host.session->world();
-  const Timer* timer = world.findObjectOfType<Timer>();
-  const int countdown = timer != nullptr ? timer->timeNumb : -1;
-  const BossModeScript* fight = world.findObjectOfType<BossModeScript>();
-  const int phase = fight == nullptr ? 0 : fight->isFightOver() ? 2 : fight->hasFightStarted() ? 1 : 0;
+  const game::PlayState play(world);
+  const int phase = !play.hasLevel() ? 0 : play.levelOver() ? 2 : play.fightStarted() ? 1 : 0;
+  // Until the fight starts the weapons held are the level's kills.
+  const int kills = play.fightStarted() ? 0 : play.weaponsHeld();
   const int money = engine::Preferences::getInt(PreferenceKeys::TotalMoney, 0);
   const engine::Scene* scene = world.activeScene();
   EM_ASM(
       {
         if (Module.tendrilsFrame) Module.tendrilsFrame($0, $1, $2, $3, $4, $5, $6, UTF8ToString($7));
       },
-      static_cast<double>(host.loop->frameCount()), lootTotal(world), static_cast<double>(money),
-      static_cast<double>(engine::Time::gameTime()), countdown, host.loop->paused() ? 1 : 0, phase,
+      static_cast<double>(host.loop->frameCount()), kills, static_cast<double>(money),
+      static_cast<double>(engine::Time::gameTime()), play.countdownSeconds(), host.loop->paused() ? 1 : 0, phase,
       scene != nullptr ? scene->name.c_str() : "");
 }
 

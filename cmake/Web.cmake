@@ -9,13 +9,10 @@ target_compile_options(tendrils_options INTERFACE -fexceptions -Wno-dollar-in-id
 target_link_options(tendrils_options INTERFACE -fexceptions)
 
 set(TENDRILS_WEB_DIR ${PROJECT_BINARY_DIR}/web)
-# Until the game's types register explicitly, every object file of the game library must be linked in; CMake
-# refuses WHOLE_ARCHIVE here, the linker's own flag works.
-set(_whole_game "SHELL:-Wl,--whole-archive $<TARGET_FILE:tendrils_game> -Wl,--no-whole-archive")
 # emscripten 3.1.6 leaves out two library functions SDL's audio and main loop call.
 file(WRITE ${PROJECT_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(_sdl_library_functions "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/web-library-functions.json")
-set(_common_link_options ${_whole_game} ${_sdl_library_functions} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+set(_common_link_options ${_sdl_library_functions} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=1048576)
 
 # What the page script calls: the file system (to mount IndexedDB and copy it out), main, and the host's hooks.

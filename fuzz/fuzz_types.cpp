@@ -70,47 +70,49 @@ struct engine::EnumNames<fuzz::Mode> {
 namespace fuzz {
 namespace {
 
-ENGINE_REGISTER_TYPE(Record, "FuzzRecord", [](auto& t) {
-  t.field("count", &Record::count);
-  t.field("weight", &Record::weight);
-  t.field("labels", &Record::labels);
-})
+void registerFuzzTypes() {
+  engine::registerType<Record>(engine::TypeRegistry::global(), "FuzzRecord", [](auto& t) {
+    t.field("count", &Record::count);
+    t.field("weight", &Record::weight);
+    t.field("labels", &Record::labels);
+  });
 
-ENGINE_REGISTER_TYPE(FuzzAsset, "FuzzAsset", [](auto& t) {
-  t.field("level", &FuzzAsset::level);
-  t.field("big", &FuzzAsset::big);
-  t.field("small", &FuzzAsset::small);
-  t.field("speed", &FuzzAsset::speed);
-  t.field("precise", &FuzzAsset::precise);
-  t.field("flag", &FuzzAsset::flag);
-  t.field("title", &FuzzAsset::title);
-  t.field("offset", &FuzzAsset::offset);
-  t.field("tint", &FuzzAsset::tint);
-  t.field("mode", &FuzzAsset::mode);
-  t.field("record", &FuzzAsset::record);
-  t.field("records", &FuzzAsset::records);
-  t.field("triple", &FuzzAsset::triple);
-  t.field("other", &FuzzAsset::other);
-})
+  engine::registerType<FuzzAsset>(engine::TypeRegistry::global(), "FuzzAsset", [](auto& t) {
+    t.field("level", &FuzzAsset::level);
+    t.field("big", &FuzzAsset::big);
+    t.field("small", &FuzzAsset::small);
+    t.field("speed", &FuzzAsset::speed);
+    t.field("precise", &FuzzAsset::precise);
+    t.field("flag", &FuzzAsset::flag);
+    t.field("title", &FuzzAsset::title);
+    t.field("offset", &FuzzAsset::offset);
+    t.field("tint", &FuzzAsset::tint);
+    t.field("mode", &FuzzAsset::mode);
+    t.field("record", &FuzzAsset::record);
+    t.field("records", &FuzzAsset::records);
+    t.field("triple", &FuzzAsset::triple);
+    t.field("other", &FuzzAsset::other);
+  });
 
-ENGINE_REGISTER_TYPE(FuzzComponent, "FuzzComponent", [](auto& t) {
-  t.field("legs", &FuzzComponent::legs);
-  t.field("mask", &FuzzComponent::mask);
-  t.field("speed", &FuzzComponent::speed);
-  t.field("flag", &FuzzComponent::flag);
-  t.field("label", &FuzzComponent::label);
-  t.field("size", &FuzzComponent::size);
-  t.field("rect", &FuzzComponent::rect);
-  t.field("turn", &FuzzComponent::turn);
-  t.field("tint", &FuzzComponent::tint);
-  t.field("mode", &FuzzComponent::mode);
-  t.field("record", &FuzzComponent::record);
-  t.field("weights", &FuzzComponent::weights);
-  t.field("objects", &FuzzComponent::objects);
-  t.field("target", &FuzzComponent::target);
-  t.field("prefab", &FuzzComponent::prefab);
-  t.field("asset", &FuzzComponent::asset);
-})
+  engine::registerType<FuzzComponent>(engine::TypeRegistry::global(), "FuzzComponent", [](auto& t) {
+    t.field("legs", &FuzzComponent::legs);
+    t.field("mask", &FuzzComponent::mask);
+    t.field("speed", &FuzzComponent::speed);
+    t.field("flag", &FuzzComponent::flag);
+    t.field("label", &FuzzComponent::label);
+    t.field("size", &FuzzComponent::size);
+    t.field("rect", &FuzzComponent::rect);
+    t.field("turn", &FuzzComponent::turn);
+    t.field("tint", &FuzzComponent::tint);
+    t.field("mode", &FuzzComponent::mode);
+    t.field("record", &FuzzComponent::record);
+    t.field("weights", &FuzzComponent::weights);
+    t.field("objects", &FuzzComponent::objects);
+    t.field("target", &FuzzComponent::target);
+    t.field("prefab", &FuzzComponent::prefab);
+    t.field("asset", &FuzzComponent::asset);
+  });
+}
 
 void write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
@@ -121,6 +123,7 @@ void write(const std::filesystem::path& file, const std::string& text) {
 
 const std::filesystem::path& contentFolder() {
   static const std::filesystem::path folder = [] {
+    registerFuzzTypes();
     const auto root = std::filesystem::temp_directory_path() / ("tendrils-fuzz-" + std::to_string(::getpid()));
     write(root / "scenes" / "empty.json", R"({"objects": []})");
     write(root / "templates" / "plain.json",

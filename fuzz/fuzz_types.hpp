@@ -6,7 +6,7 @@
 namespace fuzz {
 
 // A content folder under the temporary directory with a few templates and resources (one of each referring to
-// itself), made once per process. Returns its path.
+// itself), made once per process, with the fuzz types registered. Returns its path.
 const std::filesystem::path& contentFolder();
 
 }  // namespace fuzz

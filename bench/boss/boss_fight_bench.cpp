@@ -106,5 +106,3 @@ void BM_WholeFight(benchmark::State& state) {
 BENCHMARK(BM_WholeFight)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

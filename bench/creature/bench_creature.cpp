@@ -107,5 +107,3 @@ BENCHMARK(BM_FrameWithBodyOnly)->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithTwelveLegs)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -141,5 +141,3 @@ void BM_HumanScriptHooks(benchmark::State& state) {
 BENCHMARK(BM_HumanScriptHooks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -68,5 +68,3 @@ void BM_CloneAndDestroy(benchmark::State& state) {
 BENCHMARK(BM_CloneAndDestroy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -120,5 +120,3 @@ BENCHMARK(BM_CarPhysicsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundOnlyPhysicsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -50,5 +50,3 @@ BENCHMARK(BM_FrameWithPositionOperations)->Arg(1000)->Arg(10000)->Unit(benchmark
 BENCHMARK(BM_FrameWithPathMoves)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "engine/scene/reflect.hpp"
 #include "game/analytics/VorlanAnalytics.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 using VorlanLibrary::Core::VorlanAnalytics;
@@ -33,9 +34,11 @@ void AnalyticsDemo::FinishGame(bool win) {
   RefreshLevel();
 }
 
-ENGINE_REGISTER_TYPE(AnalyticsDemo, "AnalyticsDemo", [](auto& t) {
-  t.field("StartButton", &AnalyticsDemo::StartButton);
-  t.field("WinButton", &AnalyticsDemo::WinButton);
-  t.field("FailButton", &AnalyticsDemo::FailButton);
-  t.field("LevelText", &AnalyticsDemo::LevelText);
-})
+void game::detail::registerAnalyticsDemoTypes(engine::TypeRegistry& registry) {
+  engine::registerType<AnalyticsDemo>(registry, "AnalyticsDemo", [](auto& t) {
+    t.field("StartButton", &AnalyticsDemo::StartButton);
+    t.field("WinButton", &AnalyticsDemo::WinButton);
+    t.field("FailButton", &AnalyticsDemo::FailButton);
+    t.field("LevelText", &AnalyticsDemo::LevelText);
+  });
+}

@@ -12,6 +12,7 @@
 #include "game/analytics/AnalyticsServices.hpp"
 #include "game/analytics/AnalyticsSettings.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 namespace VorlanLibrary::Core {
 namespace {
@@ -246,12 +247,15 @@ void VorlanAnalytics::resetStatics() {
 
 }  // namespace VorlanLibrary::Core
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Core::VorlanAnalytics, "VorlanLibrary.Core.VorlanAnalytics", [](auto& t) {
-  using VorlanLibrary::Core::VorlanAnalytics;
-  t.field("loadScene", &VorlanAnalytics::loadScene);
-  t.field("_useSocialService", &VorlanAnalytics::_useSocialService);
-  t.field("_socialAppId", &VorlanAnalytics::_socialAppId);
-  t.field("_socialClientId", &VorlanAnalytics::_socialClientId);
-  t.field("useAttribution", &VorlanAnalytics::useAttribution);
-  t.field("useAttributionEvents", &VorlanAnalytics::useAttributionEvents);
-})
+void game::detail::registerVorlanAnalyticsTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Core::VorlanAnalytics>(
+      registry, "VorlanLibrary.Core.VorlanAnalytics", [](auto& t) {
+        using VorlanLibrary::Core::VorlanAnalytics;
+        t.field("loadScene", &VorlanAnalytics::loadScene);
+        t.field("_useSocialService", &VorlanAnalytics::_useSocialService);
+        t.field("_socialAppId", &VorlanAnalytics::_socialAppId);
+        t.field("_socialClientId", &VorlanAnalytics::_socialClientId);
+        t.field("useAttribution", &VorlanAnalytics::useAttribution);
+        t.field("useAttributionEvents", &VorlanAnalytics::useAttributionEvents);
+      });
+}

@@ -9,6 +9,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "game/core/FeedbackCues.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/Easing.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
@@ -122,7 +123,9 @@ void BossHitFeedback::fall(SceneObject& boss) {
                                   Easing::EaseInQuad, [] { FeedbackCues::PlayHaptic(HapticTypes::HeavyImpact); });
 }
 
-ENGINE_REGISTER_TYPE(BossHitFeedback, "BossHitFeedback", [](auto& t) {
-  t.field("sparksPrefab", &BossHitFeedback::sparksPrefab);
-  t.field("healthBar", &BossHitFeedback::healthBar);
-})
+void game::detail::registerBossHitFeedbackTypes(engine::TypeRegistry& registry) {
+  engine::registerType<BossHitFeedback>(registry, "BossHitFeedback", [](auto& t) {
+    t.field("sparksPrefab", &BossHitFeedback::sparksPrefab);
+    t.field("healthBar", &BossHitFeedback::healthBar);
+  });
+}

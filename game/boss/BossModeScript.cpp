@@ -32,6 +32,7 @@
 #include "game/crowd/LootScript.hpp"
 #include "game/crowd/PowerAttackScript.hpp"
 #include "game/progression/ScoreManager.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
 
@@ -74,11 +75,6 @@ void setActive(const Ref<SceneObject>& object, bool active) {
 void ensureTwoPoints(engine::LineRenderer& line) {
   if (line.positionCount() < 2) line.setPositionCount(2);
 }
-
-[[maybe_unused]] const bool kBossActions =
-    (engine::ui::UiActions::define("ClickToStartTheFight", &BossModeScript::ClickToStartTheFight),
-     engine::ui::UiActions::define("Restart", &BossModeScript::Restart),
-     engine::ui::UiActions::define("UpgradeDamage", &BossModeScript::UpgradeDamage), true);
 
 }  // namespace
 
@@ -517,39 +513,45 @@ void BossModeScript::UpgradeDamage() {
 
 void BossModeScript::Restart() { world().reloadActiveScene(); }
 
-ENGINE_REGISTER_TYPE(BossModeScript, "BossModeScript", [](auto& t) {
-  t.field("cam1", &BossModeScript::cam1);
-  t.field("cam2", &BossModeScript::cam2);
-  t.field("joyStick", &BossModeScript::joyStick);
-  t.field("player", &BossModeScript::player);
-  t.field("boss", &BossModeScript::boss);
-  t.field("allBoss", &BossModeScript::allBoss);
-  t.field("allMats", &BossModeScript::allMats);
-  t.field("timer", &BossModeScript::timer);
-  t.field("humans", &BossModeScript::humans);
-  t.field("transition", &BossModeScript::transition);
-  t.field("lootWalls", &BossModeScript::lootWalls);
-  t.field("powerBar", &BossModeScript::powerBar);
-  t.field("bossBar", &BossModeScript::bossBar);
-  t.field("barfill", &BossModeScript::barfill);
-  t.field("timeUp", &BossModeScript::timeUp);
-  t.field("clickButton", &BossModeScript::clickButton);
-  t.field("levelCompScreen", &BossModeScript::levelCompScreen);
-  t.field("levelFailedScreen", &BossModeScript::levelFailedScreen);
-  t.field("tapToAttack", &BossModeScript::tapToAttack);
-  t.field("rewardValue", &BossModeScript::rewardValue);
-  t.field("rewardValueFail", &BossModeScript::rewardValueFail);
-  t.field("linePrefab", &BossModeScript::linePrefab);
-  t.field("maxHumanType", &BossModeScript::maxHumanType);
-  t.field("bossTotaltHealh", &BossModeScript::bossTotaltHealh);
-  t.field("damageMultiplier", &BossModeScript::damageMultiplier);
-  t.field("loot", &BossModeScript::loot);
-  t.field("splashObj", &BossModeScript::splashObj);
-  t.field("BloodEffect", &BossModeScript::BloodEffect);
-  t.field("playerStartPos", &BossModeScript::playerStartPos);
-  t.field("bossCurrentHealh", &BossModeScript::bossCurrentHealh);
-  t.field("isBossDead", &BossModeScript::isBossDead);
-  t.field("numberOfWeapons", &BossModeScript::numberOfWeapons);
-  t.field("numberChecker", &BossModeScript::numberChecker);
-  t.field("lvl", &BossModeScript::lvl);
-})
+void game::detail::registerBossModeScriptTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("ClickToStartTheFight", &BossModeScript::ClickToStartTheFight);
+  engine::ui::UiActions::define("Restart", &BossModeScript::Restart);
+  engine::ui::UiActions::define("UpgradeDamage", &BossModeScript::UpgradeDamage);
+  engine::registerType<BossModeScript>(registry, "BossModeScript", [](auto& t) {
+    t.field("cam1", &BossModeScript::cam1);
+    t.field("cam2", &BossModeScript::cam2);
+    t.field("joyStick", &BossModeScript::joyStick);
+    t.field("player", &BossModeScript::player);
+    t.field("boss", &BossModeScript::boss);
+    t.field("allBoss", &BossModeScript::allBoss);
+    t.field("allMats", &BossModeScript::allMats);
+    t.field("timer", &BossModeScript::timer);
+    t.field("humans", &BossModeScript::humans);
+    t.field("transition", &BossModeScript::transition);
+    t.field("lootWalls", &BossModeScript::lootWalls);
+    t.field("powerBar", &BossModeScript::powerBar);
+    t.field("bossBar", &BossModeScript::bossBar);
+    t.field("barfill", &BossModeScript::barfill);
+    t.field("timeUp", &BossModeScript::timeUp);
+    t.field("clickButton", &BossModeScript::clickButton);
+    t.field("levelCompScreen", &BossModeScript::levelCompScreen);
+    t.field("levelFailedScreen", &BossModeScript::levelFailedScreen);
+    t.field("tapToAttack", &BossModeScript::tapToAttack);
+    t.field("rewardValue", &BossModeScript::rewardValue);
+    t.field("rewardValueFail", &BossModeScript::rewardValueFail);
+    t.field("linePrefab", &BossModeScript::linePrefab);
+    t.field("maxHumanType", &BossModeScript::maxHumanType);
+    t.field("bossTotaltHealh", &BossModeScript::bossTotaltHealh);
+    t.field("damageMultiplier", &BossModeScript::damageMultiplier);
+    t.field("loot", &BossModeScript::loot);
+    t.field("splashObj", &BossModeScript::splashObj);
+    t.field("BloodEffect", &BossModeScript::BloodEffect);
+    t.field("playerStartPos", &BossModeScript::playerStartPos);
+    t.field("bossCurrentHealh", &BossModeScript::bossCurrentHealh);
+    t.field("isBossDead", &BossModeScript::isBossDead);
+    t.field("numberOfWeapons", &BossModeScript::numberOfWeapons);
+    t.field("numberChecker", &BossModeScript::numberChecker);
+    t.field("lvl", &BossModeScript::lvl);
+  });
+}

@@ -4,6 +4,7 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/FeedbackCues.hpp"
+#include "game/type_registration.hpp"
 
 void ButtonTapSounds::onStart() {
   for (engine::ui::Button* button : world().findObjectsOfType<engine::ui::Button>(true)) {
@@ -11,4 +12,6 @@ void ButtonTapSounds::onStart() {
   }
 }
 
-ENGINE_REGISTER_TYPE(ButtonTapSounds, "ButtonTapSounds", [](auto&) {})
+void game::detail::registerButtonTapSoundsTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ButtonTapSounds>(registry, "ButtonTapSounds", [](auto&) {});
+}

@@ -1,5 +1,8 @@
 #include "game/core/DebugManager.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(DebugManager, "DebugManager")
+void game::detail::registerDebugManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<DebugManager>(registry, "DebugManager");
+}

@@ -1,10 +1,13 @@
 #include "game/core/GameConfig.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(GameSettings, "GameSettings")
-ENGINE_REGISTER_TYPE(CharacterSettings, "CharacterSettings")
-ENGINE_REGISTER_TYPE(GameConfig, "GameConfig", [](auto& t) {
-  t.field("GameSettings", &GameConfig::GameSettings);
-  t.field("CharacterSettings", &GameConfig::CharacterSettings);
-})
+void game::detail::registerGameConfigTypes(engine::TypeRegistry& registry) {
+  engine::registerType<GameSettings>(registry, "GameSettings");
+  engine::registerType<CharacterSettings>(registry, "CharacterSettings");
+  engine::registerType<GameConfig>(registry, "GameConfig", [](auto& t) {
+    t.field("GameSettings", &GameConfig::GameSettings);
+    t.field("CharacterSettings", &GameConfig::CharacterSettings);
+  });
+}

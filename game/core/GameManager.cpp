@@ -4,6 +4,7 @@
 #include "engine/scene/application.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/analytics/VorlanAnalytics.hpp"
+#include "game/type_registration.hpp"
 
 using VorlanLibrary::Core::VorlanAnalytics;
 
@@ -37,4 +38,7 @@ void GameManager::LevelFailed() {
   OnLevelFailed.raise();
 }
 
-ENGINE_REGISTER_TYPE(GameManager, "GameManager", [](auto& t) { t.field("initGameState", &GameManager::initGameState); })
+void game::detail::registerGameManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<GameManager>(registry, "GameManager",
+                                    [](auto& t) { t.field("initGameState", &GameManager::initGameState); });
+}

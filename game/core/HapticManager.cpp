@@ -5,6 +5,7 @@
 #include "engine/haptics/haptics.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/core/StorageManager.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 
@@ -29,4 +30,7 @@ void HapticManager::Haptic(HapticTypes i_Haptic) {
   if (const auto pattern = patternFor(i_Haptic)) engine::Haptics::play(*pattern);
 }
 
-ENGINE_REGISTER_TYPE(HapticManager, "HapticManager", [](auto& t) { HapticManager::describeSingletonFields(t); })
+void game::detail::registerHapticManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<HapticManager>(registry, "HapticManager",
+                                      [](auto& t) { HapticManager::describeSingletonFields(t); });
+}

@@ -3,15 +3,15 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/ui_event.hpp"
+#include "game/type_registration.hpp"
 
 void HudBase::OpenScreen() { sceneObject().setActive(true); }
 
 void HudBase::CloseScreen() { sceneObject().setActive(false); }
 
-ENGINE_REGISTER_TYPE(HudBase, "HudBase", [](auto& t) { t.field("Screen", &HudBase::Screen); })
-
-// A panel's own close button (or any button) can call these through a persistent listener.
-namespace {
-[[maybe_unused]] const bool kHudActions = (engine::ui::UiActions::define("OpenScreen", &HudBase::OpenScreen),
-                                           engine::ui::UiActions::define("CloseScreen", &HudBase::CloseScreen), true);
-}  // namespace
+void game::detail::registerHudBaseTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("OpenScreen", &HudBase::OpenScreen);
+  engine::ui::UiActions::define("CloseScreen", &HudBase::CloseScreen);
+  engine::registerType<HudBase>(registry, "HudBase", [](auto& t) { t.field("Screen", &HudBase::Screen); });
+}

@@ -2,6 +2,7 @@
 
 #include "engine/scene/reflect.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/type_registration.hpp"
 
 GameStates HudManager::GameState() const {
   const GameManager* game = GameManager::Instance();
@@ -22,4 +23,6 @@ void HudManager::CloseScreen(eScreens i_Screen) {
   }
 }
 
-ENGINE_REGISTER_TYPE(HudManager, "HudManager", [](auto& t) { HudManager::describeFields(t); })
+void game::detail::registerHudManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<HudManager>(registry, "HudManager", [](auto& t) { HudManager::describeFields(t); });
+}

@@ -4,6 +4,7 @@
 
 #include "engine/input/current_input.hpp"
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 engine::Vec3 pointerPosition3(const engine::Input& input) {
@@ -79,7 +80,9 @@ bool InputManager::IsInputDown() const {
 
 engine::Vec3 InputManager::TouchPosition() const { return pointerPosition3(engine::CurrentInput::get()); }
 
-ENGINE_REGISTER_TYPE(InputManager, "InputManager", [](auto& t) {
-  InputManager::describeSingletonFields(t);
-  t.field("m_Sensitivity", &InputManager::m_Sensitivity);
-})
+void game::detail::registerInputManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<InputManager>(registry, "InputManager", [](auto& t) {
+    InputManager::describeSingletonFields(t);
+    t.field("m_Sensitivity", &InputManager::m_Sensitivity);
+  });
+}

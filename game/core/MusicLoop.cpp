@@ -5,6 +5,7 @@
 #include "engine/scene/world.hpp"
 #include "game/core/SoundFieldCodecs.hpp"
 #include "game/core/StorageManager.hpp"
+#include "game/type_registration.hpp"
 
 void MusicLoop::UseArenaMusic() {
   engine::World* world = engine::World::current();
@@ -32,8 +33,10 @@ void MusicLoop::apply() {
   }
 }
 
-ENGINE_REGISTER_TYPE(MusicLoop, "MusicLoop", [](auto& t) {
-  t.field("townMusic", &MusicLoop::townMusic);
-  t.field("arenaMusic", &MusicLoop::arenaMusic);
-  t.field("volume", &MusicLoop::volume);
-})
+void game::detail::registerMusicLoopTypes(engine::TypeRegistry& registry) {
+  engine::registerType<MusicLoop>(registry, "MusicLoop", [](auto& t) {
+    t.field("townMusic", &MusicLoop::townMusic);
+    t.field("arenaMusic", &MusicLoop::arenaMusic);
+    t.field("volume", &MusicLoop::volume);
+  });
+}

@@ -2,9 +2,12 @@
 
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 void SceneLoader::onCreate() { world().keepAlive(sceneObject()); }
 
 void SceneLoader::onStart() { world().loadScene(kGameSceneBuildIndex); }
 
-ENGINE_REGISTER_TYPE(SceneLoader, "SceneLoader")
+void game::detail::registerSceneLoaderTypes(engine::TypeRegistry& registry) {
+  engine::registerType<SceneLoader>(registry, "SceneLoader");
+}

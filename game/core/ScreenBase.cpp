@@ -1,5 +1,9 @@
 #include "game/core/ScreenBase.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(ScreenBase, "ScreenBase", [](auto& t) { t.field("ScreenState", &ScreenBase::ScreenState); })
+void game::detail::registerScreenBaseTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ScreenBase>(registry, "ScreenBase",
+                                   [](auto& t) { t.field("ScreenState", &ScreenBase::ScreenState); });
+}

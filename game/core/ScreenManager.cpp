@@ -3,6 +3,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/SerializedDictionaryCodec.hpp"
 
 SERIALIZED_DICTIONARY_CODEC(ScreenDelay)
@@ -51,4 +52,6 @@ engine::Routine ScreenManager::OpenScreenCoroutine(float i_Delay, engine::Ref<Sc
 
 void ScreenManager::CloseScreen(ScreenBase& i_Screen) { i_Screen.sceneObject().setActive(false); }
 
-ENGINE_REGISTER_TYPE(ScreenManager, "ScreenManager", [](auto& t) { ScreenManager::describeFields(t); })
+void game::detail::registerScreenManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ScreenManager>(registry, "ScreenManager", [](auto& t) { ScreenManager::describeFields(t); });
+}

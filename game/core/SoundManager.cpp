@@ -3,6 +3,7 @@
 #include "engine/scene/reflect.hpp"
 #include "game/core/SoundFieldCodecs.hpp"
 #include "game/core/StorageManager.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/SerializedDictionaryCodec.hpp"
 
 SERIALIZED_DICTIONARY_CODEC(DictionarySounds)
@@ -16,8 +17,10 @@ void SoundManager::PlaySoundFX(eSounds i_Sound) {
 }
 
 // The entries' record type is registered here, beside the only table that holds it.
-ENGINE_REGISTER_TYPE(SoundData, "SoundData", [](auto& t) {
-  t.field("AudioClip", &SoundData::AudioClip);
-  t.field("Volume", &SoundData::Volume);
-})
-ENGINE_REGISTER_TYPE(SoundManager, "SoundManager", [](auto& t) { SoundManager::describeFields(t); })
+void game::detail::registerSoundManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<SoundData>(registry, "SoundData", [](auto& t) {
+    t.field("AudioClip", &SoundData::AudioClip);
+    t.field("Volume", &SoundData::Volume);
+  });
+  engine::registerType<SoundManager>(registry, "SoundManager", [](auto& t) { SoundManager::describeFields(t); });
+}

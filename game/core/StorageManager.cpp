@@ -3,6 +3,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 
@@ -34,4 +35,7 @@ bool StorageManager::SoundOn() const { return Preferences::getInt(PreferenceKeys
 
 void StorageManager::setSoundOn(bool on) { Preferences::setInt(PreferenceKeys::SoundOn, on ? 1 : 0); }
 
-ENGINE_REGISTER_TYPE(StorageManager, "StorageManager", [](auto& t) { StorageManager::describeSingletonFields(t); })
+void game::detail::registerStorageManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<StorageManager>(registry, "StorageManager",
+                                       [](auto& t) { StorageManager::describeSingletonFields(t); });
+}

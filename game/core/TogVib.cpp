@@ -6,6 +6,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/core/StorageManager.hpp"
+#include "game/type_registration.hpp"
 
 void TogVib::onEnable() {
   UpdateButton();
@@ -48,4 +49,6 @@ void TogVib::reportMissing(std::string_view field) {
   engine::log::error("TogVib on '" + sceneObject().name() + "': " + std::string(field) + " is not set");
 }
 
-ENGINE_REGISTER_TYPE(TogVib, "TogVib", [](auto& t) { TogVib::describeFields(t); })
+void game::detail::registerTogVibTypes(engine::TypeRegistry& registry) {
+  engine::registerType<TogVib>(registry, "TogVib", [](auto& t) { TogVib::describeFields(t); });
+}

@@ -1,5 +1,8 @@
 #include "game/core/UIManager.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(UIManager, "UIManager")
+void game::detail::registerUIManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<UIManager>(registry, "UIManager");
+}

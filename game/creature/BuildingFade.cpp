@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Vec3;
 
@@ -110,10 +111,12 @@ void BuildingFade::setFaded(Occluder& occluder, bool faded) {
   }
 }
 
-ENGINE_REGISTER_TYPE(BuildingFade, "BuildingFade", [](auto& t) {
-  t.field("viewer", &BuildingFade::viewer);
-  t.field("target", &BuildingFade::target);
-  t.field("fadedAlpha", &BuildingFade::fadedAlpha);
-  t.field("footReach", &BuildingFade::footReach);
-  t.field("occluderName", &BuildingFade::occluderName);
-})
+void game::detail::registerBuildingFadeTypes(engine::TypeRegistry& registry) {
+  engine::registerType<BuildingFade>(registry, "BuildingFade", [](auto& t) {
+    t.field("viewer", &BuildingFade::viewer);
+    t.field("target", &BuildingFade::target);
+    t.field("fadedAlpha", &BuildingFade::fadedAlpha);
+    t.field("footReach", &BuildingFade::footReach);
+    t.field("occluderName", &BuildingFade::occluderName);
+  });
+}

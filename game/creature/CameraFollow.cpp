@@ -1,6 +1,7 @@
 #include "game/creature/CameraFollow.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 void CameraFollow::onStart() {
   if (target) offset = transform().position() - target->position();
@@ -10,4 +11,7 @@ void CameraFollow::onAfterUpdate() {
   if (target) transform().setPosition(target->position() + offset);
 }
 
-ENGINE_REGISTER_TYPE(CameraFollow, "CameraFollow", [](auto& t) { t.field("target", &CameraFollow::target); })
+void game::detail::registerCameraFollowTypes(engine::TypeRegistry& registry) {
+  engine::registerType<CameraFollow>(registry, "CameraFollow",
+                                     [](auto& t) { t.field("target", &CameraFollow::target); });
+}

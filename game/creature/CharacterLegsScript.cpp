@@ -17,6 +17,7 @@
 #include "game/crowd/HumanScript.hpp"
 #include "game/crowd/LootScript.hpp"
 #include "game/progression/ScoreManager.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
 
 using engine::Ref;
@@ -151,20 +152,22 @@ Routine CharacterLegsScript::MoveLeg(Vec3 point) {
   canMoveLeg = true;
 }
 
-ENGINE_REGISTER_TYPE(CharacterLegsScript, "CharacterLegsScript", [](auto& t) {
-  t.field("lenght", &CharacterLegsScript::lenght);
-  t.field("lineRend", &CharacterLegsScript::lineRend);
-  t.field("targetDir", &CharacterLegsScript::targetDir);
-  t.field("targetDist", &CharacterLegsScript::targetDist);
-  t.field("smoothSpeed", &CharacterLegsScript::smoothSpeed);
-  t.field("trailSpeed", &CharacterLegsScript::trailSpeed);
-  t.field("wiggleSpeed", &CharacterLegsScript::wiggleSpeed);
-  t.field("wiggleMagnitude", &CharacterLegsScript::wiggleMagnitude);
-  t.field("wiggleDir", &CharacterLegsScript::wiggleDir);
-  t.field("groundPos", &CharacterLegsScript::groundPos);
-  t.field("playerBody", &CharacterLegsScript::playerBody);
-  t.field("posToFollowPrefab", &CharacterLegsScript::posToFollowPrefab);
-  t.field("minRandom", &CharacterLegsScript::minRandom);
-  t.field("maxRandom", &CharacterLegsScript::maxRandom);
-  t.field("isActive", &CharacterLegsScript::isActive);
-})
+void game::detail::registerCharacterLegsScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<CharacterLegsScript>(registry, "CharacterLegsScript", [](auto& t) {
+    t.field("lenght", &CharacterLegsScript::lenght);
+    t.field("lineRend", &CharacterLegsScript::lineRend);
+    t.field("targetDir", &CharacterLegsScript::targetDir);
+    t.field("targetDist", &CharacterLegsScript::targetDist);
+    t.field("smoothSpeed", &CharacterLegsScript::smoothSpeed);
+    t.field("trailSpeed", &CharacterLegsScript::trailSpeed);
+    t.field("wiggleSpeed", &CharacterLegsScript::wiggleSpeed);
+    t.field("wiggleMagnitude", &CharacterLegsScript::wiggleMagnitude);
+    t.field("wiggleDir", &CharacterLegsScript::wiggleDir);
+    t.field("groundPos", &CharacterLegsScript::groundPos);
+    t.field("playerBody", &CharacterLegsScript::playerBody);
+    t.field("posToFollowPrefab", &CharacterLegsScript::posToFollowPrefab);
+    t.field("minRandom", &CharacterLegsScript::minRandom);
+    t.field("maxRandom", &CharacterLegsScript::maxRandom);
+    t.field("isActive", &CharacterLegsScript::isActive);
+  });
+}

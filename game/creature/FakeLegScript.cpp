@@ -1,5 +1,8 @@
 #include "game/creature/FakeLegScript.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(FakeLegScript, "FakeLegScript")
+void game::detail::registerFakeLegScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<FakeLegScript>(registry, "FakeLegScript");
+}

@@ -4,6 +4,7 @@
 
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 void FootAim::onAfterUpdate() {
   if (!root) return;
@@ -16,7 +17,9 @@ void FootAim::onAfterUpdate() {
   transform().setRotation(wiggle ? aim * wiggle->localRotation() : aim);
 }
 
-ENGINE_REGISTER_TYPE(FootAim, "FootAim", [](auto& t) {
-  t.field("root", &FootAim::root);
-  t.field("wiggle", &FootAim::wiggle);
-})
+void game::detail::registerFootAimTypes(engine::TypeRegistry& registry) {
+  engine::registerType<FootAim>(registry, "FootAim", [](auto& t) {
+    t.field("root", &FootAim::root);
+    t.field("wiggle", &FootAim::wiggle);
+  });
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/core/FeedbackCues.hpp"
 #include "game/crowd/LootScript.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/Easing.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
@@ -143,11 +144,13 @@ void KillFeedback::show(const Vec3& humanPosition, int lootType) {
   }
 }
 
-ENGINE_REGISTER_TYPE(KillFeedback, "KillFeedback", [](auto& t) {
-  t.field("splatPrefab", &KillFeedback::splatPrefab);
-  t.field("plusOnePrefab", &KillFeedback::plusOnePrefab);
-  t.field("coinPrefab", &KillFeedback::coinPrefab);
-  t.field("hudLayer", &KillFeedback::hudLayer);
-  t.field("moneyTarget", &KillFeedback::moneyTarget);
-  t.field("viewCamera", &KillFeedback::viewCamera);
-})
+void game::detail::registerKillFeedbackTypes(engine::TypeRegistry& registry) {
+  engine::registerType<KillFeedback>(registry, "KillFeedback", [](auto& t) {
+    t.field("splatPrefab", &KillFeedback::splatPrefab);
+    t.field("plusOnePrefab", &KillFeedback::plusOnePrefab);
+    t.field("coinPrefab", &KillFeedback::coinPrefab);
+    t.field("hudLayer", &KillFeedback::hudLayer);
+    t.field("moneyTarget", &KillFeedback::moneyTarget);
+    t.field("viewCamera", &KillFeedback::viewCamera);
+  });
+}

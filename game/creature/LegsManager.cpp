@@ -8,6 +8,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 
@@ -55,8 +56,10 @@ void LegsManager::SetUpLegs(int legsNumb) {
   }
 }
 
-ENGINE_REGISTER_TYPE(LegsManager, "LegsManager", [](auto& t) {
-  LegsManager::describeSingletonFields(t);
-  t.field("desiredArea", &LegsManager::desiredArea);
-  t.field("activatedLegsNumber", &LegsManager::activatedLegsNumber);
-})
+void game::detail::registerLegsManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<LegsManager>(registry, "LegsManager", [](auto& t) {
+    LegsManager::describeSingletonFields(t);
+    t.field("desiredArea", &LegsManager::desiredArea);
+    t.field("activatedLegsNumber", &LegsManager::activatedLegsNumber);
+  });
+}

@@ -7,6 +7,7 @@
 #include "game/creature/CharacterLegsScript.hpp"
 #include "game/creature/PlayerController.hpp"
 #include "game/crowd/HumanScript.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -87,4 +88,7 @@ engine::Routine PlayerAttack::attackRoutine() {
   }
 }
 
-ENGINE_REGISTER_TYPE(PlayerAttack, "PlayerAttack", [](auto& t) { t.field("alienPower", &PlayerAttack::alienPower); })
+void game::detail::registerPlayerAttackTypes(engine::TypeRegistry& registry) {
+  engine::registerType<PlayerAttack>(registry, "PlayerAttack",
+                                     [](auto& t) { t.field("alienPower", &PlayerAttack::alienPower); });
+}

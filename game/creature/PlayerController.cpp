@@ -9,6 +9,7 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 
@@ -53,7 +54,9 @@ void PlayerController::PlayerSpeed() {
   Preferences::setFloat(PreferenceKeys::SpeedUpgrade, speed);
 }
 
-ENGINE_REGISTER_TYPE(PlayerController, "PlayerController", [](auto& t) {
-  t.field("speed", &PlayerController::speed);
-  t.field("isStarted", &PlayerController::isStarted);
-})
+void game::detail::registerPlayerControllerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<PlayerController>(registry, "PlayerController", [](auto& t) {
+    t.field("speed", &PlayerController::speed);
+    t.field("isStarted", &PlayerController::isStarted);
+  });
+}

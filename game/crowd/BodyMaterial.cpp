@@ -3,6 +3,7 @@
 #include "engine/render/components/renderers.hpp"
 #include "engine/render/gl/material.hpp"
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 void BodyMaterial::applyTo(engine::MeshRenderer& renderer) const {
   engine::render::Material& material = renderer.material();
@@ -11,7 +12,9 @@ void BodyMaterial::applyTo(engine::MeshRenderer& renderer) const {
   material.setColor(color);
 }
 
-ENGINE_REGISTER_TYPE(BodyMaterial, "BodyMaterial", [](auto& t) {
-  t.field("shader", &BodyMaterial::shader);
-  t.field("color", &BodyMaterial::color);
-})
+void game::detail::registerBodyMaterialTypes(engine::TypeRegistry& registry) {
+  engine::registerType<BodyMaterial>(registry, "BodyMaterial", [](auto& t) {
+    t.field("shader", &BodyMaterial::shader);
+    t.field("color", &BodyMaterial::color);
+  });
+}

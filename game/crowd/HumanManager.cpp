@@ -12,6 +12,7 @@
 #include "engine/scene/world.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/crowd/HumanScript.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 
@@ -57,10 +58,12 @@ bool HumanManager::findSpawnPoint(engine::Vec3& point) const {
   return false;
 }
 
-ENGINE_REGISTER_TYPE(HumanManager, "HumanManager", [](auto& t) {
-  t.field("humanParent", &HumanManager::humanParent);
-  t.field("humanType", &HumanManager::humanType);
-  t.field("maxHumanType", &HumanManager::maxHumanType);
-  t.field("maxHumanInScene", &HumanManager::maxHumanInScene);
-  t.field("radius", &HumanManager::radius);
-})
+void game::detail::registerHumanManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<HumanManager>(registry, "HumanManager", [](auto& t) {
+    t.field("humanParent", &HumanManager::humanParent);
+    t.field("humanType", &HumanManager::humanType);
+    t.field("maxHumanType", &HumanManager::maxHumanType);
+    t.field("maxHumanInScene", &HumanManager::maxHumanInScene);
+    t.field("radius", &HumanManager::radius);
+  });
+}

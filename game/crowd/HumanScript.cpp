@@ -15,6 +15,7 @@
 #include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 
@@ -173,21 +174,23 @@ void HumanScript::play(const std::string& state) {
   if (engine::anim::Animator* animator = animator_.get()) animator->play(state);
 }
 
-ENGINE_REGISTER_TYPE(HumanScript, "HumanScript", [](auto& t) {
-  t.field("isUnderAttack", &HumanScript::isUnderAttack);
-  t.field("isKilled", &HumanScript::isKilled);
-  t.field("wanderRadius", &HumanScript::wanderRadius);
-  t.field("humanTypeNumber", &HumanScript::humanTypeNumber);
-  t.field("weapons", &HumanScript::weapons);
-  t.field("bodyWeapon", &HumanScript::bodyWeapon);
-  t.field("testmat1", &HumanScript::testmat1);
-  t.field("testmat3", &HumanScript::testmat3);
-  t.field("helmet", &HumanScript::helmet);
-  t.field("humanLevel", &HumanScript::humanLevel);
-  t.field("navMeshAgent", &HumanScript::navMeshAgent);
-  t.field("padlock", &HumanScript::padlock);
-  t.field("destination", &HumanScript::destination);
-  t.field("player", &HumanScript::player);
-  t.field("isRuning", &HumanScript::isRuning);
-  t.field("animationName", &HumanScript::animationName);
-})
+void game::detail::registerHumanScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<HumanScript>(registry, "HumanScript", [](auto& t) {
+    t.field("isUnderAttack", &HumanScript::isUnderAttack);
+    t.field("isKilled", &HumanScript::isKilled);
+    t.field("wanderRadius", &HumanScript::wanderRadius);
+    t.field("humanTypeNumber", &HumanScript::humanTypeNumber);
+    t.field("weapons", &HumanScript::weapons);
+    t.field("bodyWeapon", &HumanScript::bodyWeapon);
+    t.field("testmat1", &HumanScript::testmat1);
+    t.field("testmat3", &HumanScript::testmat3);
+    t.field("helmet", &HumanScript::helmet);
+    t.field("humanLevel", &HumanScript::humanLevel);
+    t.field("navMeshAgent", &HumanScript::navMeshAgent);
+    t.field("padlock", &HumanScript::padlock);
+    t.field("destination", &HumanScript::destination);
+    t.field("player", &HumanScript::player);
+    t.field("isRuning", &HumanScript::isRuning);
+    t.field("animationName", &HumanScript::animationName);
+  });
+}

@@ -11,6 +11,7 @@
 #include "game/crowd/HumanManager.hpp"
 #include "game/crowd/HumanScript.hpp"
 #include "game/crowd/PowerAttackScript.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 
@@ -83,9 +84,11 @@ void LootScript::showCounter(int index) {
   text->setText(std::to_string(numberForLoot[static_cast<std::size_t>(index)]));
 }
 
-ENGINE_REGISTER_TYPE(LootScript, "LootScript", [](auto& t) {
-  t.field("numberForLoot", &LootScript::numberForLoot);
-  t.field("lootUI", &LootScript::lootUI);
-  t.field("playerTransform", &LootScript::playerTransform);
-  t.field("powerScript", &LootScript::powerScript);
-})
+void game::detail::registerLootScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<LootScript>(registry, "LootScript", [](auto& t) {
+    t.field("numberForLoot", &LootScript::numberForLoot);
+    t.field("lootUI", &LootScript::lootUI);
+    t.field("playerTransform", &LootScript::playerTransform);
+    t.field("powerScript", &LootScript::powerScript);
+  });
+}

@@ -16,6 +16,7 @@
 #include "engine/scene/time.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/pooling/PoolManager.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/IOManager.hpp"
 
 namespace {
@@ -228,35 +229,34 @@ void CoinFountain::RefreshTexts() {
   }
 }
 
-ENGINE_REGISTER_TYPE(CoinLook, "CoinLook", [](auto& t) {
-  t.field("name", &CoinLook::name);
-  t.field("color", &CoinLook::color);
-})
-ENGINE_REGISTER_TYPE(FountainSettings, "FountainSettings", [](auto& t) {
-  t.field("coinsPerSecond", &FountainSettings::coinsPerSecond);
-  t.field("launchSpeed", &FountainSettings::launchSpeed);
-  t.field("spreadDegrees", &FountainSettings::spreadDegrees);
-  t.field("look", &FountainSettings::look);
-})
-ENGINE_REGISTER_TYPE(CoinFountain, "CoinFountain", [](auto& t) {
-  t.field("settings", &CoinFountain::settings);
-  t.field("kind", &CoinFountain::kind);
-  t.field("nozzle", &CoinFountain::nozzle);
-  t.field("groundHeight", &CoinFountain::groundHeight);
-  t.field("gravity", &CoinFountain::gravity);
-  t.field("saveName", &CoinFountain::saveName);
-  t.field("feedbackText", &CoinFountain::feedbackText);
-  t.field("statusText", &CoinFountain::statusText);
-  t.field("settingsText", &CoinFountain::settingsText);
-})
-
-namespace {
-[[maybe_unused]] const bool kActionsDefined =
-    (engine::ui::UiActions::define("SaveSettings", &CoinFountain::SaveSettings),
-     engine::ui::UiActions::define("LoadSettings", &CoinFountain::LoadSettings),
-     engine::ui::UiActions::define("DeleteSave", &CoinFountain::DeleteSave),
-     engine::ui::UiActions::define("FasterRate", &CoinFountain::FasterRate),
-     engine::ui::UiActions::define("SlowerRate", &CoinFountain::SlowerRate),
-     engine::ui::UiActions::define("NextLook", &CoinFountain::NextLook),
-     engine::ui::UiActions::define("Burst", &CoinFountain::Burst), true);
-}  // namespace
+void game::detail::registerCoinFountainTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("SaveSettings", &CoinFountain::SaveSettings);
+  engine::ui::UiActions::define("LoadSettings", &CoinFountain::LoadSettings);
+  engine::ui::UiActions::define("DeleteSave", &CoinFountain::DeleteSave);
+  engine::ui::UiActions::define("FasterRate", &CoinFountain::FasterRate);
+  engine::ui::UiActions::define("SlowerRate", &CoinFountain::SlowerRate);
+  engine::ui::UiActions::define("NextLook", &CoinFountain::NextLook);
+  engine::ui::UiActions::define("Burst", &CoinFountain::Burst);
+  engine::registerType<CoinLook>(registry, "CoinLook", [](auto& t) {
+    t.field("name", &CoinLook::name);
+    t.field("color", &CoinLook::color);
+  });
+  engine::registerType<FountainSettings>(registry, "FountainSettings", [](auto& t) {
+    t.field("coinsPerSecond", &FountainSettings::coinsPerSecond);
+    t.field("launchSpeed", &FountainSettings::launchSpeed);
+    t.field("spreadDegrees", &FountainSettings::spreadDegrees);
+    t.field("look", &FountainSettings::look);
+  });
+  engine::registerType<CoinFountain>(registry, "CoinFountain", [](auto& t) {
+    t.field("settings", &CoinFountain::settings);
+    t.field("kind", &CoinFountain::kind);
+    t.field("nozzle", &CoinFountain::nozzle);
+    t.field("groundHeight", &CoinFountain::groundHeight);
+    t.field("gravity", &CoinFountain::gravity);
+    t.field("saveName", &CoinFountain::saveName);
+    t.field("feedbackText", &CoinFountain::feedbackText);
+    t.field("statusText", &CoinFountain::statusText);
+    t.field("settingsText", &CoinFountain::settingsText);
+  });
+}

@@ -1,6 +1,9 @@
 #include "game/pooling/LevelSetter.hpp"
 
 #include "game/pooling/PoolingCodecs.hpp"
+#include "game/type_registration.hpp"
 
-ENGINE_REGISTER_TYPE(LevelSetter, "LevelSetter",
-                     [](auto& t) { t.field("BlockReferences", &LevelSetter::BlockReferences); })
+void game::detail::registerLevelSetterTypes(engine::TypeRegistry& registry) {
+  engine::registerType<LevelSetter>(registry, "LevelSetter",
+                                    [](auto& t) { t.field("BlockReferences", &LevelSetter::BlockReferences); });
+}

@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/world.hpp"
 #include "game/pooling/PoolingCodecs.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 constexpr const char* kPrefabError =
@@ -97,13 +98,15 @@ engine::SceneObject* PoolManager::InstantiateObject(const engine::Ref<engine::Sc
   return &clone;
 }
 
-ENGINE_REGISTER_TYPE(PoolDefinition, "PoolDefinition", [](auto& t) {
-  t.field("Prefab", &PoolDefinition::Prefab);
-  t.field("Quantity", &PoolDefinition::Quantity);
-})
-ENGINE_REGISTER_TYPE(ItemPool, "ItemPool", [](auto& t) {
-  t.field("ItemObject", &ItemPool::ItemObject);
-  t.field("Free", &ItemPool::Free);
-})
-ENGINE_REGISTER_TYPE(Pool, "Pool", [](auto& t) { t.field("ObjectsInPool", &Pool::ObjectsInPool); })
-ENGINE_REGISTER_TYPE(PoolManager, "PoolManager", [](auto& t) { PoolManager::describeFields(t); })
+void game::detail::registerPoolManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<PoolDefinition>(registry, "PoolDefinition", [](auto& t) {
+    t.field("Prefab", &PoolDefinition::Prefab);
+    t.field("Quantity", &PoolDefinition::Quantity);
+  });
+  engine::registerType<ItemPool>(registry, "ItemPool", [](auto& t) {
+    t.field("ItemObject", &ItemPool::ItemObject);
+    t.field("Free", &ItemPool::Free);
+  });
+  engine::registerType<Pool>(registry, "Pool", [](auto& t) { t.field("ObjectsInPool", &Pool::ObjectsInPool); });
+  engine::registerType<PoolManager>(registry, "PoolManager", [](auto& t) { PoolManager::describeFields(t); });
+}

@@ -5,6 +5,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 namespace ManagerPooling {
 
@@ -60,5 +61,7 @@ void SimplePooling::BackToPool(engine::SceneObject* obj) {
 
 }  // namespace ManagerPooling
 
-ENGINE_REGISTER_TYPE(ManagerPooling::SimplePooling, "ManagerPooling.SimplePooling",
-                     [](auto& t) { ManagerPooling::SimplePooling::describeFields(t); })
+void game::detail::registerSimplePoolingTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ManagerPooling::SimplePooling>(
+      registry, "ManagerPooling.SimplePooling", [](auto& t) { ManagerPooling::SimplePooling::describeFields(t); });
+}

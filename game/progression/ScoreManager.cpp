@@ -5,6 +5,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 
@@ -23,8 +24,10 @@ void ScoreManager::showTotal() {
   if (engine::ui::Text* label = scoreText.get()) label->setText(std::to_string(totalMoney));
 }
 
-ENGINE_REGISTER_TYPE(ScoreManager, "ScoreManager", [](auto& t) {
-  ScoreManager::describeSingletonFields(t);
-  t.field("totalMoney", &ScoreManager::totalMoney);
-  t.field("scoreText", &ScoreManager::scoreText);
-})
+void game::detail::registerScoreManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ScoreManager>(registry, "ScoreManager", [](auto& t) {
+    ScoreManager::describeSingletonFields(t);
+    t.field("totalMoney", &ScoreManager::totalMoney);
+    t.field("scoreText", &ScoreManager::scoreText);
+  });
+}

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/creature/PlayerController.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
 
 using engine::Preferences;
@@ -85,11 +86,13 @@ void Timer::killBackgroundTween() {
   if (auto* tween = backgroundTween(timerBg)) tween->kill();
 }
 
-ENGINE_REGISTER_TYPE(Timer, "Timer", [](auto& t) {
-  t.field("timeText", &Timer::timeText);
-  t.field("timerBg", &Timer::timerBg);
-  t.field("timeNumb", &Timer::timeNumb);
-  t.field("Color2", &Timer::Color2);
-  t.field("bossMode", &Timer::bossMode);
-  t.field("isStarted", &Timer::isStarted);
-})
+void game::detail::registerTimerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<Timer>(registry, "Timer", [](auto& t) {
+    t.field("timeText", &Timer::timeText);
+    t.field("timerBg", &Timer::timerBg);
+    t.field("timeNumb", &Timer::timeNumb);
+    t.field("Color2", &Timer::Color2);
+    t.field("bossMode", &Timer::bossMode);
+    t.field("isStarted", &Timer::isStarted);
+  });
+}

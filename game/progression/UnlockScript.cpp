@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
 
 using VorlanLibrary::Core::VorlanTools;
@@ -92,12 +93,14 @@ engine::Routine UnlockScript::unlocking() {
   }
 }
 
-ENGINE_REGISTER_TYPE(UnlockScript, "UnlockScript", [](auto& t) {
-  t.field("weaponsSprite", &UnlockScript::weaponsSprite);
-  t.field("imageBlack", &UnlockScript::imageBlack);
-  t.field("imageColor", &UnlockScript::imageColor);
-  t.field("percentage", &UnlockScript::percentage);
-  t.field("unlockedText", &UnlockScript::unlockedText);
-  t.field("isFull", &UnlockScript::isFull);
-  t.field("lvl", &UnlockScript::lvl);
-})
+void game::detail::registerUnlockScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<UnlockScript>(registry, "UnlockScript", [](auto& t) {
+    t.field("weaponsSprite", &UnlockScript::weaponsSprite);
+    t.field("imageBlack", &UnlockScript::imageBlack);
+    t.field("imageColor", &UnlockScript::imageColor);
+    t.field("percentage", &UnlockScript::percentage);
+    t.field("unlockedText", &UnlockScript::unlockedText);
+    t.field("isFull", &UnlockScript::isFull);
+    t.field("lvl", &UnlockScript::lvl);
+  });
+}

@@ -20,6 +20,7 @@
 #include "game/creature/PlayerController.hpp"
 #include "game/progression/ScoreManager.hpp"
 #include "game/progression/Timer.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/tween/CoroutineInstance.hpp"
 #include "game/vorlan/tween/VorlanTools.hpp"
 
@@ -174,27 +175,27 @@ void UpgradeScript::PowerUpgrade() {
       world().findObjectOfType<BossModeScript>(), &BossModeScript::UpgradeDamage, "no BossModeScript in the scene");
 }
 
-// Scene files wire the panel's buttons to these names.
-[[maybe_unused]] static const bool kUpgradeActions =
-    (engine::ui::UiActions::define("TimeUpgrade", &UpgradeScript::TimeUpgrade),
-     engine::ui::UiActions::define("LegsUpgrade", &UpgradeScript::LegsUpgrade),
-     engine::ui::UiActions::define("PowerUpgrade", &UpgradeScript::PowerUpgrade), true);
-
-ENGINE_REGISTER_TYPE(UpgradeScript, "UpgradeScript", [](auto& t) {
-  t.field("timeLvlText", &UpgradeScript::timeLvlText);
-  t.field("legsLvlText", &UpgradeScript::legsLvlText);
-  t.field("powerLvlText", &UpgradeScript::powerLvlText);
-  t.field("timeCostText", &UpgradeScript::timeCostText);
-  t.field("legsCostText", &UpgradeScript::legsCostText);
-  t.field("powerCostText", &UpgradeScript::powerCostText);
-  t.field("timer", &UpgradeScript::timer);
-  t.field("timeCard", &UpgradeScript::timeCard);
-  t.field("legsCard", &UpgradeScript::legsCard);
-  t.field("powerCard", &UpgradeScript::powerCard);
-  t.field("timeLvl", &UpgradeScript::timeLvl);
-  t.field("legsLvl", &UpgradeScript::legsLvl);
-  t.field("powerLvl", &UpgradeScript::powerLvl);
-  t.field("timeCost", &UpgradeScript::timeCost);
-  t.field("legsCost", &UpgradeScript::legsCost);
-  t.field("powerCost", &UpgradeScript::powerCost);
-})
+void game::detail::registerUpgradeScriptTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("TimeUpgrade", &UpgradeScript::TimeUpgrade);
+  engine::ui::UiActions::define("LegsUpgrade", &UpgradeScript::LegsUpgrade);
+  engine::ui::UiActions::define("PowerUpgrade", &UpgradeScript::PowerUpgrade);
+  engine::registerType<UpgradeScript>(registry, "UpgradeScript", [](auto& t) {
+    t.field("timeLvlText", &UpgradeScript::timeLvlText);
+    t.field("legsLvlText", &UpgradeScript::legsLvlText);
+    t.field("powerLvlText", &UpgradeScript::powerLvlText);
+    t.field("timeCostText", &UpgradeScript::timeCostText);
+    t.field("legsCostText", &UpgradeScript::legsCostText);
+    t.field("powerCostText", &UpgradeScript::powerCostText);
+    t.field("timer", &UpgradeScript::timer);
+    t.field("timeCard", &UpgradeScript::timeCard);
+    t.field("legsCard", &UpgradeScript::legsCard);
+    t.field("powerCard", &UpgradeScript::powerCard);
+    t.field("timeLvl", &UpgradeScript::timeLvl);
+    t.field("legsLvl", &UpgradeScript::legsLvl);
+    t.field("powerLvl", &UpgradeScript::powerLvl);
+    t.field("timeCost", &UpgradeScript::timeCost);
+    t.field("legsCost", &UpgradeScript::legsCost);
+    t.field("powerCost", &UpgradeScript::powerCost);
+  });
+}

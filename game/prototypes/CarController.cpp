@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 void CarController::onPhysicsStep() {
   if (!frontLeftWheelCollider || !frontRightWheelCollider || !rearLeftWheelCollider || !rearRightWheelCollider) {
@@ -61,16 +62,18 @@ void CarController::UpdateSingleWheel(const engine::WheelCollider& wheelCollider
   wheelTransform->setPositionAndRotation(position, rotation);
 }
 
-ENGINE_REGISTER_TYPE(CarController, "CarController", [](auto& t) {
-  t.field("motorForce", &CarController::motorForce);
-  t.field("breakForce", &CarController::breakForce);
-  t.field("maxSteerAngle", &CarController::maxSteerAngle);
-  t.field("frontLeftWheelCollider", &CarController::frontLeftWheelCollider);
-  t.field("frontRightWheelCollider", &CarController::frontRightWheelCollider);
-  t.field("rearLeftWheelCollider", &CarController::rearLeftWheelCollider);
-  t.field("rearRightWheelCollider", &CarController::rearRightWheelCollider);
-  t.field("frontLeftWheelTransform", &CarController::frontLeftWheelTransform);
-  t.field("frontRightWheeTransform", &CarController::frontRightWheeTransform);
-  t.field("rearLeftWheelTransform", &CarController::rearLeftWheelTransform);
-  t.field("rearRightWheelTransform", &CarController::rearRightWheelTransform);
-})
+void game::detail::registerCarControllerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<CarController>(registry, "CarController", [](auto& t) {
+    t.field("motorForce", &CarController::motorForce);
+    t.field("breakForce", &CarController::breakForce);
+    t.field("maxSteerAngle", &CarController::maxSteerAngle);
+    t.field("frontLeftWheelCollider", &CarController::frontLeftWheelCollider);
+    t.field("frontRightWheelCollider", &CarController::frontRightWheelCollider);
+    t.field("rearLeftWheelCollider", &CarController::rearLeftWheelCollider);
+    t.field("rearRightWheelCollider", &CarController::rearRightWheelCollider);
+    t.field("frontLeftWheelTransform", &CarController::frontLeftWheelTransform);
+    t.field("frontRightWheeTransform", &CarController::frontRightWheeTransform);
+    t.field("rearLeftWheelTransform", &CarController::rearLeftWheelTransform);
+    t.field("rearRightWheelTransform", &CarController::rearRightWheelTransform);
+  });
+}

@@ -9,6 +9,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
+#include "game/type_registration.hpp"
 
 float CharacterMovement::GetSpeedCharacter() const {
   return engine::vector::distance(transform().position(), m_v3LastCharacterPosition);
@@ -39,10 +40,12 @@ void CharacterMovement::onUpdate() {
   self.setRotation(engine::quaternion::fromEuler(0.0f, heading, 0.0f));
 }
 
-ENGINE_REGISTER_TYPE(CharacterMovement, "CharacterMovement", [](auto& t) {
-  t.field("pathMinionPlayer", &CharacterMovement::pathMinionPlayer);
-  t.field("joysticSensitivityX", &CharacterMovement::joysticSensitivityX);
-  t.field("joysticSensitivityZ", &CharacterMovement::joysticSensitivityZ);
-  t.field("limitXMin", &CharacterMovement::limitXMin);
-  t.field("limitXMax", &CharacterMovement::limitXMax);
-})
+void game::detail::registerCharacterMovementTypes(engine::TypeRegistry& registry) {
+  engine::registerType<CharacterMovement>(registry, "CharacterMovement", [](auto& t) {
+    t.field("pathMinionPlayer", &CharacterMovement::pathMinionPlayer);
+    t.field("joysticSensitivityX", &CharacterMovement::joysticSensitivityX);
+    t.field("joysticSensitivityZ", &CharacterMovement::joysticSensitivityZ);
+    t.field("limitXMin", &CharacterMovement::limitXMin);
+    t.field("limitXMax", &CharacterMovement::limitXMax);
+  });
+}

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_event.hpp"
+#include "game/type_registration.hpp"
 
 void ChestSelect::Chest() {
   if (auto* image = sceneObject().getComponent<engine::ui::Image>()) {
@@ -16,11 +17,11 @@ void ChestSelect::Chest() {
   if (parti) parti->setActive(true);
 }
 
-namespace {
-[[maybe_unused]] const bool kChestActions = (engine::ui::UiActions::define("Chest", &ChestSelect::Chest), true);
+void game::detail::registerChestSelectTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("Chest", &ChestSelect::Chest);
+  engine::registerType<ChestSelect>(registry, "ChestSelect", [](auto& t) {
+    t.field("open", &ChestSelect::open);
+    t.field("parti", &ChestSelect::parti);
+  });
 }
-
-ENGINE_REGISTER_TYPE(ChestSelect, "ChestSelect", [](auto& t) {
-  t.field("open", &ChestSelect::open);
-  t.field("parti", &ChestSelect::parti);
-})

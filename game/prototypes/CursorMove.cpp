@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/image.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/TransformExtensions.hpp"
 
 namespace {
@@ -36,8 +37,10 @@ void CursorMove::colour(bool spaceHeld) {
   image->setColor(c[spaceHeld ? 1 : 0]);
 }
 
-ENGINE_REGISTER_TYPE(CursorMove, "CursorMove", [](auto& t) {
-  t.field("x", &CursorMove::x);
-  t.field("y", &CursorMove::y);
-  t.field("c", &CursorMove::c);
-})
+void game::detail::registerCursorMoveTypes(engine::TypeRegistry& registry) {
+  engine::registerType<CursorMove>(registry, "CursorMove", [](auto& t) {
+    t.field("x", &CursorMove::x);
+    t.field("y", &CursorMove::y);
+    t.field("c", &CursorMove::c);
+  });
+}

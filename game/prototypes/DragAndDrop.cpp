@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 void DragAndDrop::beginDrag(const engine::Vec2& pointer) {
   m_bIsDraging = true;
@@ -40,4 +41,7 @@ void DragAndDrop::onUpdate() {
   target->setPosition(engine::Vec3(pointer - m_v2Offset, 0.0f));
 }
 
-ENGINE_REGISTER_TYPE(DragAndDrop, "DragAndDrop", [](auto& t) { t.field("dragTarget", &DragAndDrop::dragTarget); })
+void game::detail::registerDragAndDropTypes(engine::TypeRegistry& registry) {
+  engine::registerType<DragAndDrop>(registry, "DragAndDrop",
+                                    [](auto& t) { t.field("dragTarget", &DragAndDrop::dragTarget); });
+}

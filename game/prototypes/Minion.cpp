@@ -4,6 +4,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 bool Minion::ItsOutOfTheRoad(const engine::Transform& _target) { return ItsOutOfTheRoad(_target.position()); }
 
@@ -29,8 +30,10 @@ void Minion::onUpdate() {
   transform().setPositionAndRotation(closest.position, engine::quaternion::fromEuler(angles.x, angles.y, 0.0f));
 }
 
-ENGINE_REGISTER_TYPE(Minion, "Minion", [](auto& t) {
-  t.field("path", &Minion::path);
-  t.field("target", &Minion::target);
-  t.field("m_fWidthRoad", &Minion::m_fWidthRoad);
-})
+void game::detail::registerMinionTypes(engine::TypeRegistry& registry) {
+  engine::registerType<Minion>(registry, "Minion", [](auto& t) {
+    t.field("path", &Minion::path);
+    t.field("target", &Minion::target);
+    t.field("m_fWidthRoad", &Minion::m_fWidthRoad);
+  });
+}

@@ -6,6 +6,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 void MoveOnPathScript::reportOnce(const std::string& why) {
   if (!reported_) engine::log::error("MoveOnPathScript on " + sceneObject().describe() + ": " + why);
@@ -57,12 +58,14 @@ void MoveOnPathScript::onUpdate() {
   }
 }
 
-ENGINE_REGISTER_TYPE(EditorPathScript, "EditorPathScript",
-                     [](auto& t) { t.field("path_objs", &EditorPathScript::path_objs); })
-ENGINE_REGISTER_TYPE(MoveOnPathScript, "MoveOnPathScript", [](auto& t) {
-  t.field("CurrentWayPointID", &MoveOnPathScript::CurrentWayPointID);
-  t.field("speed", &MoveOnPathScript::speed);
-  t.field("reachDistance", &MoveOnPathScript::reachDistance);
-  t.field("rotationSpeed", &MoveOnPathScript::rotationSpeed);
-  t.field("isStart", &MoveOnPathScript::isStart);
-})
+void game::detail::registerMoveOnPathScriptTypes(engine::TypeRegistry& registry) {
+  engine::registerType<EditorPathScript>(registry, "EditorPathScript",
+                                         [](auto& t) { t.field("path_objs", &EditorPathScript::path_objs); });
+  engine::registerType<MoveOnPathScript>(registry, "MoveOnPathScript", [](auto& t) {
+    t.field("CurrentWayPointID", &MoveOnPathScript::CurrentWayPointID);
+    t.field("speed", &MoveOnPathScript::speed);
+    t.field("reachDistance", &MoveOnPathScript::reachDistance);
+    t.field("rotationSpeed", &MoveOnPathScript::rotationSpeed);
+    t.field("isStart", &MoveOnPathScript::isStart);
+  });
+}

@@ -9,6 +9,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 constexpr float kRayLength = 1000.0f;
@@ -87,15 +88,17 @@ void MoveWithMouse::showObject(bool shown) {
   if (engine::SceneObject* object = objectToHide.get()) object->setActive(shown);
 }
 
-ENGINE_REGISTER_TYPE(MoveWithMouse, "MoveWithMouse", [](auto& t) {
-  t.field("cameraRef", &MoveWithMouse::cameraRef);
-  t.field("speedMove", &MoveWithMouse::speedMove);
-  t.field("offset", &MoveWithMouse::offset);
-  t.field("screenLimit", &MoveWithMouse::screenLimit);
-  t.field("hideIfOffLimit", &MoveWithMouse::hideIfOffLimit);
-  t.field("objectToHide", &MoveWithMouse::objectToHide);
-  t.field("overrideZ", &MoveWithMouse::overrideZ);
-  t.field("overrideZValue", &MoveWithMouse::overrideZValue);
-  t.field("overrideTargetZ", &MoveWithMouse::overrideTargetZ);
-  t.field("overrideTargetZValue", &MoveWithMouse::overrideTargetZValue);
-})
+void game::detail::registerMoveWithMouseTypes(engine::TypeRegistry& registry) {
+  engine::registerType<MoveWithMouse>(registry, "MoveWithMouse", [](auto& t) {
+    t.field("cameraRef", &MoveWithMouse::cameraRef);
+    t.field("speedMove", &MoveWithMouse::speedMove);
+    t.field("offset", &MoveWithMouse::offset);
+    t.field("screenLimit", &MoveWithMouse::screenLimit);
+    t.field("hideIfOffLimit", &MoveWithMouse::hideIfOffLimit);
+    t.field("objectToHide", &MoveWithMouse::objectToHide);
+    t.field("overrideZ", &MoveWithMouse::overrideZ);
+    t.field("overrideZValue", &MoveWithMouse::overrideZValue);
+    t.field("overrideTargetZ", &MoveWithMouse::overrideTargetZ);
+    t.field("overrideTargetZValue", &MoveWithMouse::overrideTargetZValue);
+  });
+}

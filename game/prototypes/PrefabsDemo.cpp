@@ -2,6 +2,7 @@
 
 #include "engine/input/current_input.hpp"
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 template <class Widget>
@@ -22,8 +23,10 @@ void PrefabsDemo::onUpdate() {
   }
 }
 
-ENGINE_REGISTER_TYPE(PrefabsDemo, "PrefabsDemo", [](auto& t) {
-  t.field("progressBar", &PrefabsDemo::progressBar);
-  t.field("progressCircle", &PrefabsDemo::progressCircle);
-  t.field("progressDots", &PrefabsDemo::progressDots);
-})
+void game::detail::registerPrefabsDemoTypes(engine::TypeRegistry& registry) {
+  engine::registerType<PrefabsDemo>(registry, "PrefabsDemo", [](auto& t) {
+    t.field("progressBar", &PrefabsDemo::progressBar);
+    t.field("progressCircle", &PrefabsDemo::progressCircle);
+    t.field("progressDots", &PrefabsDemo::progressDots);
+  });
+}

@@ -8,6 +8,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
+#include "game/type_registration.hpp"
 
 void RunnerMovement::onUpdate() {
   const engine::ui::Joystick* stick = joystick.get();
@@ -38,13 +39,15 @@ void RunnerMovement::Move(const engine::Vec2& d) {
   }
 }
 
-ENGINE_REGISTER_TYPE(RunnerMovement, "RunnerMovement", [](auto& t) {
-  t.field("m_Tpath", &RunnerMovement::m_Tpath);
-  t.field("joystick", &RunnerMovement::joystick);
-  t.field("joystickXSpeed", &RunnerMovement::joystickXSpeed);
-  t.field("joystickYSpeed", &RunnerMovement::joystickYSpeed);
-  t.field("joystickMinMagnitude", &RunnerMovement::joystickMinMagnitude);
-  t.field("canMove", &RunnerMovement::canMove);
-  t.field("lookAtDirection", &RunnerMovement::lookAtDirection);
-  t.field("canGoBackward", &RunnerMovement::canGoBackward);
-})
+void game::detail::registerRunnerMovementTypes(engine::TypeRegistry& registry) {
+  engine::registerType<RunnerMovement>(registry, "RunnerMovement", [](auto& t) {
+    t.field("m_Tpath", &RunnerMovement::m_Tpath);
+    t.field("joystick", &RunnerMovement::joystick);
+    t.field("joystickXSpeed", &RunnerMovement::joystickXSpeed);
+    t.field("joystickYSpeed", &RunnerMovement::joystickYSpeed);
+    t.field("joystickMinMagnitude", &RunnerMovement::joystickMinMagnitude);
+    t.field("canMove", &RunnerMovement::canMove);
+    t.field("lookAtDirection", &RunnerMovement::lookAtDirection);
+    t.field("canGoBackward", &RunnerMovement::canGoBackward);
+  });
+}

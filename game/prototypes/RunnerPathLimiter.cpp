@@ -5,6 +5,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "game/prototypes/ControlsDemo.hpp"
+#include "game/type_registration.hpp"
 
 void RunnerPathLimiter::onStart() {
   engine::SceneObject* pathObject = path.get();
@@ -19,5 +20,8 @@ void RunnerPathLimiter::onStart() {
   engine::log::info(text);
 }
 
-ENGINE_REGISTER_TYPE(RunnerPathLimiter, "RunnerPathLimiter", [](auto& t) { t.field("path", &RunnerPathLimiter::path); })
-ENGINE_REGISTER_TYPE(ControlsDemo, "ControlsDemo")
+void game::detail::registerRunnerPathLimiterTypes(engine::TypeRegistry& registry) {
+  engine::registerType<RunnerPathLimiter>(registry, "RunnerPathLimiter",
+                                          [](auto& t) { t.field("path", &RunnerPathLimiter::path); });
+  engine::registerType<ControlsDemo>(registry, "ControlsDemo");
+}

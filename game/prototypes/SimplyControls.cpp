@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
+#include "game/type_registration.hpp"
 
 void SimplyControls::onCreate() {
   // Reused when authored (or added by another script) already: a second capsule would fight the first.
@@ -32,8 +33,10 @@ void SimplyControls::onUpdate() {
   body->move(playerVelocity * dt);
 }
 
-ENGINE_REGISTER_TYPE(SimplyControls, "SimplyControls", [](auto& t) {
-  t.field("playerSpeed", &SimplyControls::playerSpeed);
-  t.field("jumpHeight", &SimplyControls::jumpHeight);
-  t.field("gravityValue", &SimplyControls::gravityValue);
-})
+void game::detail::registerSimplyControlsTypes(engine::TypeRegistry& registry) {
+  engine::registerType<SimplyControls>(registry, "SimplyControls", [](auto& t) {
+    t.field("playerSpeed", &SimplyControls::playerSpeed);
+    t.field("jumpHeight", &SimplyControls::jumpHeight);
+    t.field("gravityValue", &SimplyControls::gravityValue);
+  });
+}

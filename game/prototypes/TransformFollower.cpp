@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 template <>
 struct engine::EnumNames<FollowerSpace> {
@@ -32,11 +33,13 @@ void TransformFollower::Refresh() {
   }
 }
 
-ENGINE_REGISTER_TYPE(TransformFollower, "TransformFollower", [](auto& t) {
-  t.field("target", &TransformFollower::target);
-  t.field("targetLookAt", &TransformFollower::targetLookAt);
-  t.field("offsetPosition", &TransformFollower::offsetPosition);
-  t.field("offsetRotation", &TransformFollower::offsetRotation);
-  t.field("offsetPositionSpace", &TransformFollower::offsetPositionSpace);
-  t.field("lookAt", &TransformFollower::lookAt);
-})
+void game::detail::registerTransformFollowerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<TransformFollower>(registry, "TransformFollower", [](auto& t) {
+    t.field("target", &TransformFollower::target);
+    t.field("targetLookAt", &TransformFollower::targetLookAt);
+    t.field("offsetPosition", &TransformFollower::offsetPosition);
+    t.field("offsetRotation", &TransformFollower::offsetRotation);
+    t.field("offsetPositionSpace", &TransformFollower::offsetPositionSpace);
+    t.field("lookAt", &TransformFollower::lookAt);
+  });
+}

@@ -6,6 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 void LevelLabel::onEnable() { refresh(); }
 void LevelLabel::onStart() { refresh(); }
@@ -27,7 +28,9 @@ void LevelLabel::refresh() {
   if (engine::ui::Text* text = label.get()) text->setText(formatted(format, level()));
 }
 
-ENGINE_REGISTER_TYPE(LevelLabel, "LevelLabel", [](auto& t) {
-  t.field("label", &LevelLabel::label);
-  t.field("format", &LevelLabel::format);
-})
+void game::detail::registerLevelLabelTypes(engine::TypeRegistry& registry) {
+  engine::registerType<LevelLabel>(registry, "LevelLabel", [](auto& t) {
+    t.field("label", &LevelLabel::label);
+    t.field("format", &LevelLabel::format);
+  });
+}

@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 void ProgressBar::onCreate() {
   m_slider = sceneObject().getComponent<engine::ui::Slider>();
@@ -30,7 +31,9 @@ void ProgressBar::UpdateProgressBar() {
   OnUpdate.raise();
 }
 
-ENGINE_REGISTER_TYPE(ProgressBar, "ProgressBar", [](auto& t) {
-  ProgressWidget::describe(t);
-  t.field("isReverse", &ProgressBar::isReverse);
-})
+void game::detail::registerProgressBarTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ProgressBar>(registry, "ProgressBar", [](auto& t) {
+    ProgressWidget::describe(t);
+    t.field("isReverse", &ProgressBar::isReverse);
+  });
+}

@@ -1,6 +1,7 @@
 #include "game/ui/ProgressCircle.hpp"
 
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 
 void ProgressCircle::onCreate() { findParts("ProgressCircle"); }
 
@@ -42,4 +43,6 @@ void ProgressCircle::draw() {
   writeLabel();
 }
 
-ENGINE_REGISTER_TYPE(ProgressCircle, "ProgressCircle", [](auto& t) { ProgressWidget::describe(t); })
+void game::detail::registerProgressCircleTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ProgressCircle>(registry, "ProgressCircle", [](auto& t) { ProgressWidget::describe(t); });
+}

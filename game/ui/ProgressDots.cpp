@@ -8,6 +8,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/TransformDeepChildExtension.hpp"
 
 void ProgressDots::Dot::Init() {
@@ -104,9 +105,11 @@ void ProgressDots::UpdateDots() {
   OnUpdate.raise();
 }
 
-ENGINE_REGISTER_TYPE(ProgressDots::Dot, "Dot", [](auto& /*t*/) {})
-ENGINE_REGISTER_TYPE(ProgressDots, "ProgressDots", [](auto& t) {
-  t.field("numberDot", &ProgressDots::numberDot);
-  t.field("dotColor", &ProgressDots::dotColor);
-  t.field("dotSpacing", &ProgressDots::dotSpacing);
-})
+void game::detail::registerProgressDotsTypes(engine::TypeRegistry& registry) {
+  engine::registerType<ProgressDots::Dot>(registry, "Dot", [](auto& /*t*/) {});
+  engine::registerType<ProgressDots>(registry, "ProgressDots", [](auto& t) {
+    t.field("numberDot", &ProgressDots::numberDot);
+    t.field("dotColor", &ProgressDots::dotColor);
+    t.field("dotSpacing", &ProgressDots::dotSpacing);
+  });
+}

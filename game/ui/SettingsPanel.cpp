@@ -11,6 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "game/core/StorageManager.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Application;
 using engine::Preferences;
@@ -72,20 +73,20 @@ void SettingsPanel::showValues() {
   }
 }
 
-// Scene files wire the panel's buttons to these names.
-[[maybe_unused]] static const bool kSettingsActions =
-    (engine::ui::UiActions::define("Open", &SettingsPanel::Open),
-     engine::ui::UiActions::define("Close", &SettingsPanel::Close),
-     engine::ui::UiActions::define("ToggleSound", &SettingsPanel::ToggleSound),
-     engine::ui::UiActions::define("ToggleFullscreen", &SettingsPanel::ToggleFullscreen),
-     engine::ui::UiActions::define("NextFrameRateCap", &SettingsPanel::NextFrameRateCap), true);
-
-ENGINE_REGISTER_TYPE(SettingsPanel, "SettingsPanel", [](auto& t) {
-  t.field("panel", &SettingsPanel::panel);
-  t.field("soundIcon", &SettingsPanel::soundIcon);
-  t.field("soundLabel", &SettingsPanel::soundLabel);
-  t.field("fullscreenLabel", &SettingsPanel::fullscreenLabel);
-  t.field("frameRateLabel", &SettingsPanel::frameRateLabel);
-  t.field("soundOnSprite", &SettingsPanel::soundOnSprite);
-  t.field("soundOffSprite", &SettingsPanel::soundOffSprite);
-})
+void game::detail::registerSettingsPanelTypes(engine::TypeRegistry& registry) {
+  // Scene files wire buttons to these names.
+  engine::ui::UiActions::define("Open", &SettingsPanel::Open);
+  engine::ui::UiActions::define("Close", &SettingsPanel::Close);
+  engine::ui::UiActions::define("ToggleSound", &SettingsPanel::ToggleSound);
+  engine::ui::UiActions::define("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
+  engine::ui::UiActions::define("NextFrameRateCap", &SettingsPanel::NextFrameRateCap);
+  engine::registerType<SettingsPanel>(registry, "SettingsPanel", [](auto& t) {
+    t.field("panel", &SettingsPanel::panel);
+    t.field("soundIcon", &SettingsPanel::soundIcon);
+    t.field("soundLabel", &SettingsPanel::soundLabel);
+    t.field("fullscreenLabel", &SettingsPanel::fullscreenLabel);
+    t.field("frameRateLabel", &SettingsPanel::frameRateLabel);
+    t.field("soundOnSprite", &SettingsPanel::soundOnSprite);
+    t.field("soundOffSprite", &SettingsPanel::soundOffSprite);
+  });
+}

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/type_registration.hpp"
 
 void UIButton::onCreate() {
   engine::ui::ensureRectTransform(sceneObject());
@@ -36,8 +37,10 @@ void UIButton::pressedScale() {
   if (scaleFx) transform().setLocalScale(m_v3InitScaleButton * scaleRatio);
 }
 
-ENGINE_REGISTER_TYPE(UIButton, "UIButton", [](auto& t) {
-  t.field("interactable", &UIButton::interactable);
-  t.field("scaleFx", &UIButton::scaleFx);
-  t.field("scaleRatio", &UIButton::scaleRatio);
-})
+void game::detail::registerUIButtonTypes(engine::TypeRegistry& registry) {
+  engine::registerType<UIButton>(registry, "UIButton", [](auto& t) {
+    t.field("interactable", &UIButton::interactable);
+    t.field("scaleFx", &UIButton::scaleFx);
+    t.field("scaleRatio", &UIButton::scaleRatio);
+  });
+}

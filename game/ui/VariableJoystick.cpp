@@ -7,6 +7,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/type_registration.hpp"
 
 template <>
 struct engine::EnumNames<JoystickType> {
@@ -72,9 +73,11 @@ void VariableJoystick::showBackground(bool shown) {
   if (engine::ui::RectTransform* bg = background()) bg->sceneObject().setActive(shown);
 }
 
-ENGINE_REGISTER_TYPE(VariableJoystick, "VariableJoystick", [](auto& t) {
-  engine::ui::Joystick::describe(t);
-  t.field("moveThreshold", &VariableJoystick::moveThreshold);
-  t.field("joystickType", &VariableJoystick::joystickType);
-  t.field("fixedPosition", &VariableJoystick::fixedPosition);
-})
+void game::detail::registerVariableJoystickTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VariableJoystick>(registry, "VariableJoystick", [](auto& t) {
+    engine::ui::Joystick::describe(t);
+    t.field("moveThreshold", &VariableJoystick::moveThreshold);
+    t.field("joystickType", &VariableJoystick::joystickType);
+    t.field("fixedPosition", &VariableJoystick::fixedPosition);
+  });
+}

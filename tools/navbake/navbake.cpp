@@ -10,7 +10,7 @@
 #include "engine/log/log.hpp"
 #include "engine/nav/components/nav_mesh_surface.hpp"
 #include "engine/scene/scene_object.hpp"
-#include "game/core/BuildList.hpp"
+#include "game/game.hpp"
 #include "session.hpp"
 
 int main(int argc, char** argv) {

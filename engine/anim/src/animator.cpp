@@ -6,6 +6,7 @@
 #include "compiled_controller.hpp"
 #include "controller_source_codec.hpp"
 #include "engine/anim/animation_service.hpp"
+#include "engine/anim/register_types.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/reflect.hpp"
@@ -326,39 +327,6 @@ struct EnumNames<anim::ClipKind> {
 
 namespace engine::anim {
 
-ENGINE_REGISTER_TYPE(ClipParameters, "ClipParameters", [](auto& t) {
-  t.field("period", &ClipParameters::period);
-  t.field("amplitude", &ClipParameters::amplitude);
-  t.field("armAmplitude", &ClipParameters::armAmplitude);
-  t.field("armRaise", &ClipParameters::armRaise);
-  t.field("bob", &ClipParameters::bob);
-  t.field("lean", &ClipParameters::lean);
-  t.field("sway", &ClipParameters::sway);
-  t.field("height", &ClipParameters::height);
-})
-ENGINE_REGISTER_TYPE(AnimationParameter, "AnimationParameter", [](auto& t) {
-  t.field("name", &AnimationParameter::name);
-  t.field("value", &AnimationParameter::value);
-})
-ENGINE_REGISTER_TYPE(TransitionCondition, "TransitionCondition", [](auto& t) {
-  t.field("parameter", &TransitionCondition::parameter);
-  t.field("value", &TransitionCondition::value);
-})
-ENGINE_REGISTER_TYPE(AnimationTransition, "AnimationTransition", [](auto& t) {
-  t.field("from", &AnimationTransition::from);
-  t.field("to", &AnimationTransition::to);
-  t.field("conditions", &AnimationTransition::conditions);
-  t.field("duration", &AnimationTransition::duration);
-})
-ENGINE_REGISTER_TYPE(AnimationState, "AnimationState", [](auto& t) {
-  t.field("name", &AnimationState::name);
-  t.field("layer", &AnimationState::layer);
-  t.field("clip", &AnimationState::clip);
-  t.field("speed", &AnimationState::speed);
-  t.field("parameters", &AnimationState::parameters);
-  t.field("exitState", &AnimationState::exitState);
-})
-
 // The controller's fields, once for the inline table and once for the asset (which is a ControllerDefinition;
 // DataAsset is its first base, so the loader's object pointer is the asset's own).
 template <class T>
@@ -369,13 +337,49 @@ void describeController(TypeBuilder<T>& t) {
   t.field("parameters", &ControllerDefinition::parameters);
   t.field("entryState", &ControllerDefinition::entryState);
 }
-ENGINE_REGISTER_TYPE(ControllerDefinition, "ControllerDefinition",
-                     [](TypeBuilder<ControllerDefinition>& t) { describeController(t); })
-ENGINE_REGISTER_TYPE(AnimatorController, "AnimatorController",
-                     [](TypeBuilder<AnimatorController>& t) { describeController(t); })
-ENGINE_REGISTER_TYPE(Animator, "Animator", [](auto& t) {
-  t.field("controller", &Animator::controller);
-  t.field("speed", &Animator::speed);
-})
+
+void registerTypes(TypeRegistry& registry) {
+  registerType<ClipParameters>(registry, "ClipParameters", [](auto& t) {
+    t.field("period", &ClipParameters::period);
+    t.field("amplitude", &ClipParameters::amplitude);
+    t.field("armAmplitude", &ClipParameters::armAmplitude);
+    t.field("armRaise", &ClipParameters::armRaise);
+    t.field("bob", &ClipParameters::bob);
+    t.field("lean", &ClipParameters::lean);
+    t.field("sway", &ClipParameters::sway);
+    t.field("height", &ClipParameters::height);
+  });
+  registerType<AnimationParameter>(registry, "AnimationParameter", [](auto& t) {
+    t.field("name", &AnimationParameter::name);
+    t.field("value", &AnimationParameter::value);
+  });
+  registerType<TransitionCondition>(registry, "TransitionCondition", [](auto& t) {
+    t.field("parameter", &TransitionCondition::parameter);
+    t.field("value", &TransitionCondition::value);
+  });
+  registerType<AnimationTransition>(registry, "AnimationTransition", [](auto& t) {
+    t.field("from", &AnimationTransition::from);
+    t.field("to", &AnimationTransition::to);
+    t.field("conditions", &AnimationTransition::conditions);
+    t.field("duration", &AnimationTransition::duration);
+  });
+  registerType<AnimationState>(registry, "AnimationState", [](auto& t) {
+    t.field("name", &AnimationState::name);
+    t.field("layer", &AnimationState::layer);
+    t.field("clip", &AnimationState::clip);
+    t.field("speed", &AnimationState::speed);
+    t.field("parameters", &AnimationState::parameters);
+    t.field("exitState", &AnimationState::exitState);
+  });
+
+  registerType<ControllerDefinition>(registry, "ControllerDefinition",
+                                     [](TypeBuilder<ControllerDefinition>& t) { describeController(t); });
+  registerType<AnimatorController>(registry, "AnimatorController",
+                                   [](TypeBuilder<AnimatorController>& t) { describeController(t); });
+  registerType<Animator>(registry, "Animator", [](auto& t) {
+    t.field("controller", &Animator::controller);
+    t.field("speed", &Animator::speed);
+  });
+}
 
 }  // namespace engine::anim

@@ -32,14 +32,12 @@ const std::set<std::string> kComponentMembers = {"type", "enabled", "fields"};
 // Templates that use templates: a chain this long is surely a mistake, and each link costs stack while it loads.
 constexpr std::size_t kMaxTemplateNesting = 16;
 
-struct TemplateCache {
+// The templates a world has loaded, by name. The world owns it (as a service with no frame work), so it goes with
+// the world.
+struct TemplateCache : FrameService {
   std::map<std::string, Ref<SceneObject>> byName;
   std::vector<std::string> loading;  // the chain of templates being read right now, outermost first
 };
-std::map<const World*, TemplateCache>& templateCaches() {
-  static std::map<const World*, TemplateCache> caches;
-  return caches;
-}
 
 class FileLoader : public LoadContext {
  public:
@@ -104,7 +102,7 @@ class FileLoader : public LoadContext {
       SceneObject* o = findPath(value["component"].get<std::string>(), why);
       if (!o) return nullptr;
       if (!value.contains("type") || !value["type"].is_string()) return o;
-      const TypeInfo* type = TypeRegistry::global().findByName(value["type"].get<std::string>());
+      const TypeInfo* type = world_.types().findByName(value["type"].get<std::string>());
       for (const auto& c : o->components()) {
         if (&c->typeInfo() == type) return c.get();
       }
@@ -256,7 +254,7 @@ class FileLoader : public LoadContext {
       }
     }
     const std::string typeName = c["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::global().findByName(typeName);
+    const TypeInfo* type = world_.types().findByName(typeName);
     if (!type || type->kind != TypeKind::Component) {
       return fail(error, path, "unknown component type '" + typeName + "'");
     }
@@ -303,7 +301,7 @@ SceneObject* loadTemplateDocument(World& world, const std::string& name, const j
                                   std::string& error) {
   // Loading a template can load the templates it uses (objects and references): refuse a chain that comes back to
   // itself, which would otherwise recurse until the stack runs out.
-  auto& loading = templateCaches()[&world].loading;
+  auto& loading = world.service<TemplateCache>().loading;
   if (std::find(loading.begin(), loading.end(), name) != loading.end() || loading.size() >= kMaxTemplateNesting) {
     std::string chain;
     for (const std::string& link : loading) chain += link + " -> ";
@@ -328,7 +326,7 @@ SceneObject* loadTemplateDocument(World& world, const std::string& name, const j
     discard(world, roots, templates);
     return nullptr;
   }
-  templateCaches()[&world].byName[name] = Ref<SceneObject>(roots.front());
+  world.service<TemplateCache>().byName[name] = Ref<SceneObject>(roots.front());
   return roots.front();
 }
 
@@ -366,9 +364,9 @@ SceneSource sceneFromFile(std::string name, std::filesystem::path file) {
 }
 
 SceneObject* findTemplate(World& world, const std::string& name, std::string& error) {
-  auto& cache = templateCaches()[&world].byName;
+  auto& cache = world.service<TemplateCache>().byName;
   if (auto it = cache.find(name); it != cache.end() && it->second) return it->second.get();
-  if (const auto& loading = templateCaches()[&world].loading;
+  if (const auto& loading = world.service<TemplateCache>().loading;
       std::find(loading.begin(), loading.end(), name) != loading.end()) {
     std::string chain;
     for (const std::string& link : loading) chain += link + " -> ";

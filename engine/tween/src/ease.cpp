@@ -1,10 +1,9 @@
 #include "engine/tween/ease.hpp"
 
+#include "engine/tween/easing.hpp"
+
 namespace engine::tween {
 
-float easeOutQuad(float x) {
-  const float remaining = 1.0f - x;
-  return 1.0f - remaining * remaining;
-}
+float easeOutQuad(float x) { return easing::outQuad(x); }
 
 }  // namespace engine::tween

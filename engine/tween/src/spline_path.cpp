@@ -1,7 +1,6 @@
 #include "engine/tween/spline_path.hpp"
 
 #include "engine/log/log.hpp"
-#include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 
@@ -30,9 +29,3 @@ const CatmullRomPath& SplinePath::path() {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_TYPE(engine::SplinePath, "SplinePath", [](auto& t) {
-  t.field("points", &engine::SplinePath::points);
-  t.field("closed", &engine::SplinePath::closed);
-  t.field("resolution", &engine::SplinePath::resolution);
-})

@@ -10,6 +10,9 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/tween/color_target.hpp"
+#include "engine/tween/register_types.hpp"
+#include "engine/tween/spline_path.hpp"
+#include "engine/tween/tween_runner.hpp"
 #include "engine/tween/tweens.hpp"
 
 namespace engine::tween {
@@ -160,16 +163,29 @@ struct engine::EnumNames<engine::tween::Ease> {
   }};
 };
 
-ENGINE_REGISTER_TYPE(engine::tween::TweenAnimation, "engine.tween.TweenAnimation", [](auto& t) {
-  t.field("kind", &engine::tween::TweenAnimation::kind);
-  t.field("amount", &engine::tween::TweenAnimation::amount);
-  t.field("color", &engine::tween::TweenAnimation::color);
-  t.field("vibrato", &engine::tween::TweenAnimation::vibrato);
-  t.field("duration", &engine::tween::TweenAnimation::duration);
-  t.field("delay", &engine::tween::TweenAnimation::delay);
-  t.field("ease", &engine::tween::TweenAnimation::ease);
-  t.field("loops", &engine::tween::TweenAnimation::loops);
-  t.field("loopType", &engine::tween::TweenAnimation::loopType);
-  t.field("autoPlay", &engine::tween::TweenAnimation::autoPlay);
-  t.field("autoKill", &engine::tween::TweenAnimation::autoKill);
-})
+namespace engine::tween {
+
+// The module's authored types: the path, the runner and the authored tween (whose enum names are above).
+void registerTypes(TypeRegistry& registry) {
+  registerType<engine::SplinePath>(registry, "SplinePath", [](auto& t) {
+    t.field("points", &engine::SplinePath::points);
+    t.field("closed", &engine::SplinePath::closed);
+    t.field("resolution", &engine::SplinePath::resolution);
+  });
+  registerType<engine::tween::TweenRunner>(registry, "engine.tween.TweenRunner");
+  registerType<engine::tween::TweenAnimation>(registry, "engine.tween.TweenAnimation", [](auto& t) {
+    t.field("kind", &engine::tween::TweenAnimation::kind);
+    t.field("amount", &engine::tween::TweenAnimation::amount);
+    t.field("color", &engine::tween::TweenAnimation::color);
+    t.field("vibrato", &engine::tween::TweenAnimation::vibrato);
+    t.field("duration", &engine::tween::TweenAnimation::duration);
+    t.field("delay", &engine::tween::TweenAnimation::delay);
+    t.field("ease", &engine::tween::TweenAnimation::ease);
+    t.field("loops", &engine::tween::TweenAnimation::loops);
+    t.field("loopType", &engine::tween::TweenAnimation::loopType);
+    t.field("autoPlay", &engine::tween::TweenAnimation::autoPlay);
+    t.field("autoKill", &engine::tween::TweenAnimation::autoKill);
+  });
+}
+
+}  // namespace engine::tween

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
@@ -17,12 +16,6 @@ Ref<TweenRunner>& currentRunner() {
   return runner;
 }
 
-// Unique in the process, so handles never outlive their meaning.
-std::uint64_t nextSerial() {
-  static std::uint64_t serial = 0;
-  return ++serial;
-}
-
 bool gone(const Ref<Object>& ref) { return ref.wasAssigned() && !ref.alive(); }
 
 }  // namespace
@@ -30,7 +23,6 @@ bool gone(const Ref<Object>& ref) { return ref.wasAssigned() && !ref.alive(); }
 struct TweenRunner::Tween {
   TweenDefinition definition;
   std::uint32_t index = 0;
-  std::uint64_t serial = 0;
   std::uint64_t createdFrame = 0;
   float delayLeft = 0.0f;
   float elapsed = 0.0f;  // within the current loop
@@ -79,29 +71,18 @@ TweenHandle TweenRunner::add(TweenDefinition definition) {
   auto tween = std::make_shared<Tween>();
   if (!definition.ease) definition.ease = easeOutQuad;
   tween->definition = std::move(definition);
-  tween->serial = nextSerial();
   tween->createdFrame = world().frameCount();
   tween->delayLeft = tween->definition.delay;
   tween->playing = tween->definition.autoPlay;
 
-  std::uint32_t index = 0;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  tween->index = index;
-  slots_[index] = Slot{tween->serial, tween};
-  ++active_;
-  return TweenHandle{index, tween->serial};
+  const TweenHandle handle = tweens_.insert(tween);
+  tween->index = handle.index;
+  return handle;
 }
 
 TweenRunner::Tween* TweenRunner::find(TweenHandle handle) const {
-  if (handle.isNull() || handle.index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[handle.index];
-  return slot.serial == handle.serial ? slot.tween.get() : nullptr;
+  const std::shared_ptr<Tween>* tween = tweens_.find(handle);
+  return tween ? tween->get() : nullptr;
 }
 
 bool TweenRunner::kill(TweenHandle handle, bool complete) {
@@ -123,9 +104,9 @@ bool TweenRunner::matches(const Tween& tween, const Object& object) const {
 
 int TweenRunner::killTweensOf(const Object& object, bool complete) {
   std::vector<TweenHandle> found;
-  for (const Slot& slot : slots_) {
-    if (slot.tween && matches(*slot.tween, object)) found.push_back({slot.tween->index, slot.serial});
-  }
+  tweens_.forEach([&](const std::shared_ptr<Tween>& tween) {
+    if (matches(*tween, object)) found.push_back(tweens_.handleAt(tween->index));
+  });
   // Callbacks of one kill may kill others: go by handle.
   int killed = 0;
   for (TweenHandle handle : found) killed += kill(handle, complete) ? 1 : 0;
@@ -141,12 +122,12 @@ bool TweenRunner::play(TweenHandle handle) {
 
 int TweenRunner::playTweensOf(const Object& object) {
   int played = 0;
-  for (const Slot& slot : slots_) {
-    if (slot.tween && !slot.tween->playing && !slot.tween->complete && matches(*slot.tween, object)) {
-      slot.tween->playing = true;
+  tweens_.forEach([&](const std::shared_ptr<Tween>& tween) {
+    if (!tween->playing && !tween->complete && matches(*tween, object)) {
+      tween->playing = true;
       ++played;
     }
-  }
+  });
   return played;
 }
 
@@ -172,12 +153,13 @@ bool TweenRunner::isComplete(TweenHandle handle) const {
 void TweenRunner::onUpdate() {
   const float frameTime = Time::frameTime();
   // Tweens added by callbacks land behind the end or in freed slots; either way they wait for the next frame.
-  for (std::size_t i = 0; i < slots_.size(); ++i) update(i, frameTime);
+  for (std::size_t i = 0; i < tweens_.slotCount(); ++i) update(i, frameTime);
 }
 
 void TweenRunner::update(std::size_t index, float frameTime) {
-  const std::shared_ptr<Tween> tween = slots_[index].tween;  // kept alive through its own callbacks
-  if (!tween) return;
+  const std::shared_ptr<Tween>* slot = tweens_.at(static_cast<std::uint32_t>(index));
+  if (!slot) return;
+  const std::shared_ptr<Tween> tween = *slot;  // kept alive through its own callbacks
   if (gone(tween->definition.target) || gone(tween->definition.id)) {
     killAt(index, false);
     return;
@@ -228,12 +210,15 @@ void TweenRunner::finish(std::size_t index, const std::shared_ptr<Tween>& tween)
   tween->complete = true;
   tween->playing = false;
   if (tween->definition.onComplete) tween->definition.onComplete();
-  if (tween->definition.autoKill && !tween->killed && slots_[index].tween == tween) killAt(index, false);
+  const std::shared_ptr<Tween>* slot = tweens_.at(static_cast<std::uint32_t>(index));
+  if (tween->definition.autoKill && !tween->killed && slot && *slot == tween) killAt(index, false);
 }
 
 void TweenRunner::killAt(std::size_t index, bool complete) {
-  const std::shared_ptr<Tween> tween = slots_[index].tween;
-  if (!tween || tween->killed) return;
+  const std::shared_ptr<Tween>* slot = tweens_.at(static_cast<std::uint32_t>(index));
+  if (!slot) return;
+  const std::shared_ptr<Tween> tween = *slot;
+  if (tween->killed) return;
   if (complete && !tween->complete && !gone(tween->definition.target)) {
     tween->runStart();
     if (tween->killed) return;
@@ -245,21 +230,13 @@ void TweenRunner::killAt(std::size_t index, bool complete) {
   }
   tween->killed = true;
   tween->playing = false;
-  slots_[index] = Slot{};
-  freeSlots_.push_back(static_cast<std::uint32_t>(index));
-  --active_;
+  tweens_.erase(tweens_.handleAt(static_cast<std::uint32_t>(index)));
   if (tween->definition.onKill) tween->definition.onKill();
 }
 
 void TweenRunner::onDestroy() {
-  for (Slot& slot : slots_) {
-    if (slot.tween) slot.tween->killed = true;
-  }
-  slots_.clear();
-  freeSlots_.clear();
-  active_ = 0;
+  tweens_.forEach([](const std::shared_ptr<Tween>& tween) { tween->killed = true; });
+  tweens_.clear();
 }
 
 }  // namespace engine::tween
-
-ENGINE_REGISTER_TYPE(engine::tween::TweenRunner, "engine.tween.TweenRunner")

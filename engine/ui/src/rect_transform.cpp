@@ -138,10 +138,3 @@ Rect RectTransform::worldRect() const {
 void RectTransform::onCreate() { layoutSubtree(); }
 
 }  // namespace engine::ui
-
-#include "engine/ui/register.hpp"
-
-namespace {
-// Keeps the registration file (and with it every UI type's field table) in any program that uses the UI.
-[[gnu::used]] void (*const kRegisterUiTypes)() = &engine::ui::registerUiTypes;
-}  // namespace

@@ -1,4 +1,4 @@
-#include "engine/ui/register.hpp"
+#include "engine/ui/register_types.hpp"
 
 #include "engine/scene/reflect.hpp"
 #include "engine/ui/button.hpp"
@@ -66,29 +66,24 @@ struct EnumNames<ui::AxisOptions> {
 
 namespace ui {
 
-void registerUiTypes() {
+void registerTypes(TypeRegistry& registry) {
   // Records first: the components' field tables use them when cloning.
-  registerType<Sprite>("engine.ui.Sprite", [](auto& t) { Sprite::describe(t); });
-  registerType<PersistentCall>("engine.ui.PersistentCall", [](auto& t) { PersistentCall::describe(t); });
-  registerType<ClickEvent>("engine.ui.ClickEvent", [](auto& t) { ClickEvent::describe(t); });
-  registerType<ValueEvent>("engine.ui.ValueEvent", [](auto& t) { ValueEvent::describe(t); });
+  registerType<Sprite>(registry, "engine.ui.Sprite", [](auto& t) { Sprite::describe(t); });
+  registerType<PersistentCall>(registry, "engine.ui.PersistentCall", [](auto& t) { PersistentCall::describe(t); });
+  registerType<ClickEvent>(registry, "engine.ui.ClickEvent", [](auto& t) { ClickEvent::describe(t); });
+  registerType<ValueEvent>(registry, "engine.ui.ValueEvent", [](auto& t) { ValueEvent::describe(t); });
 
-  registerType<RectTransform>("engine.ui.RectTransform", [](auto& t) { RectTransform::describe(t); });
-  registerType<Canvas>("engine.ui.Canvas", [](auto& t) { Canvas::describe(t); });
-  registerType<CanvasScaler>("engine.ui.CanvasScaler", [](auto& t) { CanvasScaler::describe(t); });
-  registerType<Image>("engine.ui.Image", [](auto& t) { Image::describe(t); });
-  registerType<Text>("engine.ui.Text", [](auto& t) { Text::describe(t); });
-  registerType<Button>("engine.ui.Button", [](auto& t) { Button::describe(t); });
-  registerType<Slider>("engine.ui.Slider", [](auto& t) { Slider::describe(t); });
-  registerType<Joystick>("engine.ui.Joystick", [](auto& t) { Joystick::describe(t); });
-  registerType<RectClip>("engine.ui.RectClip", [](auto& t) { RectClip::describe(t); });
-  registerType<UiEventSystem>("engine.ui.UiEventSystem");
+  registerType<RectTransform>(registry, "engine.ui.RectTransform", [](auto& t) { RectTransform::describe(t); });
+  registerType<Canvas>(registry, "engine.ui.Canvas", [](auto& t) { Canvas::describe(t); });
+  registerType<CanvasScaler>(registry, "engine.ui.CanvasScaler", [](auto& t) { CanvasScaler::describe(t); });
+  registerType<Image>(registry, "engine.ui.Image", [](auto& t) { Image::describe(t); });
+  registerType<Text>(registry, "engine.ui.Text", [](auto& t) { Text::describe(t); });
+  registerType<Button>(registry, "engine.ui.Button", [](auto& t) { Button::describe(t); });
+  registerType<Slider>(registry, "engine.ui.Slider", [](auto& t) { Slider::describe(t); });
+  registerType<Joystick>(registry, "engine.ui.Joystick", [](auto& t) { Joystick::describe(t); });
+  registerType<RectClip>(registry, "engine.ui.RectClip", [](auto& t) { RectClip::describe(t); });
+  registerType<UiEventSystem>(registry, "engine.ui.UiEventSystem");
 }
 
 }  // namespace ui
 }  // namespace engine
-
-// Linked in with any use of the UI (every UI object has a RectTransform, whose file refers to this one).
-namespace {
-[[maybe_unused]] const bool kUiTypesRegistered = (engine::ui::registerUiTypes(), true);
-}

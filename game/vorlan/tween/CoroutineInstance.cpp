@@ -3,6 +3,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 
 namespace VorlanLibrary::Core {
 
@@ -32,4 +33,6 @@ void CoroutineInstance::onCreate() { _instance = this; }
 
 }  // namespace VorlanLibrary::Core
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Core::CoroutineInstance, "VorlanLibrary.Core.CoroutineInstance")
+void game::detail::registerCoroutineInstanceTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Core::CoroutineInstance>(registry, "VorlanLibrary.Core.CoroutineInstance");
+}

@@ -1,103 +1,41 @@
 #include "game/vorlan/tween/Easing.hpp"
 
-#include <cmath>
+#include "engine/tween/easing.hpp"
 
 namespace VorlanLibrary::Core::EasingTools {
 
-namespace {
+namespace ease = engine::tween::easing;
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kC4 = (2.0f * kPi) / 3.0f;
-constexpr float kC5 = (2.0f * kPi) / 4.5f;
-
-constexpr float kBack1 = 1.70158f;
-constexpr float kBack3 = 2.70158f;    // kBack1 + 1
-constexpr float kBack2 = 2.5949095f;  // kBack1 * 1.525
-constexpr float kBack2Plus1 = 3.5949095f;
-constexpr float kBack2Twice = 7.189819f;  // 2 * (kBack2 + 1)
-
-constexpr float kBounceN = 7.5625f;
-constexpr float kBounceD = 2.75f;
-
-float square(float v) { return v * v; }
-float cube(float v) { return v * v * v; }
-float fourth(float v) { return square(v) * square(v); }
-float fifth(float v) { return fourth(v) * v; }
-float powerOfTwo(float exponent) { return std::pow(2.0f, exponent); }
-
-}  // namespace
-
-float Easing::EaseLinear(float x) { return x; }
-
-float Easing::EaseInSine(float x) { return 1.0f - std::cos(x * kPi / 2.0f); }
-float Easing::EaseOutSine(float x) { return std::sin(x * kPi / 2.0f); }
-float Easing::EaseInOutSine(float x) { return -(std::cos(kPi * x) - 1.0f) / 2.0f; }
-
-float Easing::EaseInQuad(float x) { return square(x); }
-float Easing::EaseOutQuad(float x) { return 1.0f - square(1.0f - x); }
-float Easing::EaseInOutQuad(float x) { return x < 0.5f ? 2.0f * square(x) : 1.0f - square(2.0f - 2.0f * x) / 2.0f; }
-
-float Easing::EaseInCubic(float x) { return cube(x); }
-float Easing::EaseOutCubic(float x) { return 1.0f - cube(1.0f - x); }
-float Easing::EaseInOutCubic(float x) { return x < 0.5f ? 4.0f * cube(x) : 1.0f - cube(2.0f - 2.0f * x) / 2.0f; }
-
-float Easing::EaseInQuart(float x) { return fourth(x); }
-float Easing::EaseOutQuart(float x) { return 1.0f - fourth(1.0f - x); }
-float Easing::EaseInOutQuart(float x) { return x < 0.5f ? 8.0f * fourth(x) : 1.0f - fourth(2.0f - 2.0f * x) / 2.0f; }
-
-float Easing::EaseInQuint(float x) { return fifth(x); }
-float Easing::EaseOutQuint(float x) { return 1.0f - fifth(1.0f - x); }
-float Easing::EaseInOutQuint(float x) { return x < 0.5f ? 16.0f * fifth(x) : 1.0f - fifth(2.0f - 2.0f * x) / 2.0f; }
-
-float Easing::EaseInExpo(float x) { return x == 0.0f ? 0.0f : powerOfTwo(10.0f * x - 10.0f); }
-float Easing::EaseOutExpo(float x) { return x == 1.0f ? 1.0f : 1.0f - powerOfTwo(-10.0f * x); }
-float Easing::EaseInOutExpo(float x) {
-  if (x == 0.0f) return 0.0f;
-  if (x == 1.0f) return 1.0f;
-  return x < 0.5f ? powerOfTwo(20.0f * x - 10.0f) / 2.0f : (2.0f - powerOfTwo(10.0f - 20.0f * x)) / 2.0f;
-}
-
-float Easing::EaseInCirc(float x) { return 1.0f - std::sqrt(1.0f - square(x)); }
-float Easing::EaseOutCirc(float x) { return std::sqrt(1.0f - square(x - 1.0f)); }
-float Easing::EaseInOutCirc(float x) {
-  return x < 0.5f ? (1.0f - std::sqrt(1.0f - square(2.0f * x))) / 2.0f
-                  : (std::sqrt(1.0f - square(2.0f - 2.0f * x)) + 1.0f) / 2.0f;
-}
-
-float Easing::EaseInBack(float x) { return kBack3 * cube(x) - kBack1 * square(x); }
-float Easing::EaseOutBack(float x) { return 1.0f + kBack3 * cube(x - 1.0f) + kBack1 * square(x - 1.0f); }
-float Easing::EaseInOutBack(float x) {
-  if (x < 0.5f) return square(2.0f * x) * (kBack2Twice * x - kBack2) / 2.0f;
-  const float u = 2.0f * x - 2.0f;
-  return (square(u) * (kBack2Plus1 * u + kBack2) + 2.0f) / 2.0f;
-}
-
-float Easing::EaseInElastic(float x) {
-  if (x == 0.0f) return 0.0f;
-  if (x == 1.0f) return 1.0f;
-  return -powerOfTwo(10.0f * x - 10.0f) * std::sin((10.0f * x - 10.75f) * kC4);
-}
-float Easing::EaseOutElastic(float x) {
-  if (x == 0.0f) return 0.0f;
-  if (x == 1.0f) return 1.0f;
-  return powerOfTwo(-10.0f * x) * std::sin((10.0f * x - 0.75f) * kC4) + 1.0f;
-}
-float Easing::EaseInOutElastic(float x) {
-  if (x == 0.0f) return 0.0f;
-  if (x == 1.0f) return 1.0f;
-  const float wave = std::sin((20.0f * x - 11.125f) * kC5);
-  return x < 0.5f ? -(powerOfTwo(20.0f * x - 10.0f) * wave) / 2.0f : powerOfTwo(10.0f - 20.0f * x) * wave / 2.0f + 1.0f;
-}
-
-float Easing::EaseInBounce(float x) { return 1.0f - EaseOutBounce(1.0f - x); }
-float Easing::EaseOutBounce(float x) {
-  if (x < 1.0f / kBounceD) return kBounceN * square(x);
-  if (x < 2.0f / kBounceD) return kBounceN * square(x - 1.5f / kBounceD) + 0.75f;
-  if (x < 2.5f / kBounceD) return kBounceN * square(x - 2.25f / kBounceD) + 0.9375f;
-  return kBounceN * square(x - 2.625f / kBounceD) + 0.984375f;
-}
-float Easing::EaseInOutBounce(float x) {
-  return x < 0.5f ? (1.0f - EaseOutBounce(1.0f - 2.0f * x)) / 2.0f : (1.0f + EaseOutBounce(2.0f * x - 1.0f)) / 2.0f;
-}
+float Easing::EaseLinear(float x) { return ease::linear(x); }
+float Easing::EaseInSine(float x) { return ease::inSine(x); }
+float Easing::EaseOutSine(float x) { return ease::outSine(x); }
+float Easing::EaseInOutSine(float x) { return ease::inOutSine(x); }
+float Easing::EaseInQuad(float x) { return ease::inQuad(x); }
+float Easing::EaseOutQuad(float x) { return ease::outQuad(x); }
+float Easing::EaseInOutQuad(float x) { return ease::inOutQuad(x); }
+float Easing::EaseInCubic(float x) { return ease::inCubic(x); }
+float Easing::EaseOutCubic(float x) { return ease::outCubic(x); }
+float Easing::EaseInOutCubic(float x) { return ease::inOutCubic(x); }
+float Easing::EaseInQuart(float x) { return ease::inQuart(x); }
+float Easing::EaseOutQuart(float x) { return ease::outQuart(x); }
+float Easing::EaseInOutQuart(float x) { return ease::inOutQuart(x); }
+float Easing::EaseInQuint(float x) { return ease::inQuint(x); }
+float Easing::EaseOutQuint(float x) { return ease::outQuint(x); }
+float Easing::EaseInOutQuint(float x) { return ease::inOutQuint(x); }
+float Easing::EaseInExpo(float x) { return ease::inExpo(x); }
+float Easing::EaseOutExpo(float x) { return ease::outExpo(x); }
+float Easing::EaseInOutExpo(float x) { return ease::inOutExpo(x); }
+float Easing::EaseInCirc(float x) { return ease::inCirc(x); }
+float Easing::EaseOutCirc(float x) { return ease::outCirc(x); }
+float Easing::EaseInOutCirc(float x) { return ease::inOutCirc(x); }
+float Easing::EaseInBack(float x) { return ease::inBack(x); }
+float Easing::EaseOutBack(float x) { return ease::outBack(x); }
+float Easing::EaseInOutBack(float x) { return ease::inOutBack(x); }
+float Easing::EaseInElastic(float x) { return ease::inElastic(x); }
+float Easing::EaseOutElastic(float x) { return ease::outElastic(x); }
+float Easing::EaseInOutElastic(float x) { return ease::inOutElastic(x); }
+float Easing::EaseInBounce(float x) { return ease::inBounce(x); }
+float Easing::EaseOutBounce(float x) { return ease::outBounce(x); }
+float Easing::EaseInOutBounce(float x) { return ease::inOutBounce(x); }
 
 }  // namespace VorlanLibrary::Core::EasingTools

@@ -2,15 +2,8 @@
 // The ready-made easing curves of the tween library: each maps the progress x of an operation to its eased
 // progress. Any float(float) function can be used as an operation's ease; these are the standard ones.
 //
-// Contract shared by all 31:
-// - x is taken as given, never clamped. Operations pass their raw progress, which overshoots 1 on the last step,
-//   so the value past 1 (and below 0) is part of the behaviour: every formula is simply extended outside [0, 1].
-//   The circular curves have no real value far outside [0, 1] and give NaN there.
-// - Everything is single precision: float constants, float arithmetic, float trigonometry.
-// - The in-out curves switch branch strictly below 0.5 (0.5 itself takes the second half). The Expo and Elastic
-//   curves test x against 0 and 1 by exact equality and return exactly 0 and 1 there, where their formulas are
-//   only close to it; their neighbours one float away already follow the formula.
-// - Back and Elastic leave [0, 1] inside the range; the rest stay in it for x in [0, 1].
+// The curves are the runtime's (engine/tween/easing.hpp), under the framework's names; see there for the
+// contract shared by all 31 (no clamping, single precision, branch points, exact ends).
 
 // The framework keeps its own namespace names, outside the engine naming rules.
 namespace VorlanLibrary::Core::EasingTools {  // NOLINT(readability-identifier-naming)

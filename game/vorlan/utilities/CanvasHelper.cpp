@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/type_registration.hpp"
 
 namespace VorlanLibrary::Helpers {
 namespace {
@@ -130,4 +131,6 @@ void CanvasHelper::resolutionChanged() {
 
 }  // namespace VorlanLibrary::Helpers
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Helpers::CanvasHelper, "VorlanLibrary.Helpers.CanvasHelper")
+void game::detail::registerCanvasHelperTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Helpers::CanvasHelper>(registry, "VorlanLibrary.Helpers.CanvasHelper");
+}

@@ -6,6 +6,7 @@
 #include "engine/physics/components/rigidbody.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/type_registration.hpp"
 
 namespace VorlanLibrary::Tools::Physics {
 
@@ -25,8 +26,10 @@ void GravityModifier::onStart() {
 
 }  // namespace VorlanLibrary::Tools::Physics
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Tools::Physics::GravityModifier, "VorlanLibrary.Tools.Physics.GravityModifier",
-                     [](auto& t) {
-                       t.field("isFloating", &VorlanLibrary::Tools::Physics::GravityModifier::isFloating);
-                       t.field("gravityFactor", &VorlanLibrary::Tools::Physics::GravityModifier::gravityFactor);
-                     })
+void game::detail::registerGravityModifierTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Tools::Physics::GravityModifier>(
+      registry, "VorlanLibrary.Tools.Physics.GravityModifier", [](auto& t) {
+        t.field("isFloating", &VorlanLibrary::Tools::Physics::GravityModifier::isFloating);
+        t.field("gravityFactor", &VorlanLibrary::Tools::Physics::GravityModifier::gravityFactor);
+      });
+}

@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/reflect.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/SaveFileFormat.hpp"
 #include "game/vorlan/utilities/SaveFolder.hpp"
 
@@ -154,4 +155,6 @@ bool IOManager::Delete(const std::string& saveName) {
   return true;
 }
 
-ENGINE_REGISTER_TYPE(IOManager, "IOManager")
+void game::detail::registerIOManagerTypes(engine::TypeRegistry& registry) {
+  engine::registerType<IOManager>(registry, "IOManager");
+}

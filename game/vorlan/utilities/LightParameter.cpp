@@ -7,6 +7,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
+#include "game/type_registration.hpp"
 
 namespace VorlanLibrary::Tools::Lights {
 namespace {
@@ -132,17 +133,19 @@ void LightParameter::onUpdate() {
 
 }  // namespace VorlanLibrary::Tools::Lights
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Tools::Lights::LightParameter, "VorlanLibrary.Tools.Lights.LightParameter",
-                     [](auto& t) {
-                       using VorlanLibrary::Tools::Lights::LightParameter;
-                       t.field("selectedIsFirst", &LightParameter::selectedIsFirst);
-                       t.field("modifyColor", &LightParameter::modifyColor);
-                       t.field("colors", &LightParameter::colors);
-                       t.field("timeColor", &LightParameter::timeColor);
-                       t.field("modifyIntensity", &LightParameter::modifyIntensity);
-                       t.field("intensities", &LightParameter::intensities);
-                       t.field("timeIntensity", &LightParameter::timeIntensity);
-                       t.field("modifyRange", &LightParameter::modifyRange);
-                       t.field("ranges", &LightParameter::ranges);
-                       t.field("timeRange", &LightParameter::timeRange);
-                     })
+void game::detail::registerLightParameterTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Tools::Lights::LightParameter>(
+      registry, "VorlanLibrary.Tools.Lights.LightParameter", [](auto& t) {
+        using VorlanLibrary::Tools::Lights::LightParameter;
+        t.field("selectedIsFirst", &LightParameter::selectedIsFirst);
+        t.field("modifyColor", &LightParameter::modifyColor);
+        t.field("colors", &LightParameter::colors);
+        t.field("timeColor", &LightParameter::timeColor);
+        t.field("modifyIntensity", &LightParameter::modifyIntensity);
+        t.field("intensities", &LightParameter::intensities);
+        t.field("timeIntensity", &LightParameter::timeIntensity);
+        t.field("modifyRange", &LightParameter::modifyRange);
+        t.field("ranges", &LightParameter::ranges);
+        t.field("timeRange", &LightParameter::timeRange);
+      });
+}

@@ -7,6 +7,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
+#include "game/type_registration.hpp"
 #include "game/vorlan/utilities/LayerMaskExtensions.hpp"
 
 namespace VorlanLibrary::Tools::Physics {
@@ -67,5 +68,8 @@ void Magnet::MagnetProcess() {
 
 }  // namespace VorlanLibrary::Tools::Physics
 
-ENGINE_REGISTER_TYPE(VorlanLibrary::Tools::Physics::Magnet, "VorlanLibrary.Tools.Physics.Magnet",
-                     [](auto& t) { VorlanLibrary::Tools::Physics::Magnet::describe(t); })
+void game::detail::registerMagnetTypes(engine::TypeRegistry& registry) {
+  engine::registerType<VorlanLibrary::Tools::Physics::Magnet>(
+      registry, "VorlanLibrary.Tools.Physics.Magnet",
+      [](auto& t) { VorlanLibrary::Tools::Physics::Magnet::describe(t); });
+}

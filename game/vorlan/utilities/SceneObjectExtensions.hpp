@@ -15,7 +15,7 @@ class SceneObjectExtensions {
   // Adds to destination a new component of original's concrete type (its on-creation hook runs first, as for any
   // added component) and copies into it every registered (authored) field of that type; members that are not
   // registered, public or not, keep their defaults. References are copied as they are. The type must be
-  // registered with ENGINE_REGISTER_TYPE and have Component as its first base.
+  // registered (engine::registerType, called from its module's registerTypes) and have Component as its first base.
   static engine::Component& CopyComponent(engine::SceneObject& destination, const engine::Component& original);
   template <class T>
   static T& CopyComponent(engine::SceneObject& destination, const T& original) {

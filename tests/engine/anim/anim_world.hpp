@@ -10,6 +10,7 @@
 
 #include "engine/anim/animation_service.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/anim/register_types.hpp"
 #include "engine/data/data_asset.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -51,6 +52,7 @@ struct RigPose {
 class AnimWorld : public ::testing::Test {
  public:
   AnimWorld() : world(settings()) {
+    engine::anim::registerTypes(engine::TypeRegistry::global());
     world.createEmptyScene("Test");
     world.service<engine::anim::AnimationService>();
     world.tick(kFrame);

@@ -15,15 +15,23 @@ struct Tuning : DataAsset {
   std::string title = "none";
 };
 
-ENGINE_REGISTER_TYPE(Tuning, "Tuning", [](auto& t) {
-  t.field("level", &Tuning::level);
-  t.field("speed", &Tuning::speed);
-  t.field("title", &Tuning::title);
-})
+void registerTestTypes() {
+  engine::registerType<Tuning>(engine::TypeRegistry::global(), "Tuning", [](auto& t) {
+    t.field("level", &Tuning::level);
+    t.field("speed", &Tuning::speed);
+    t.field("title", &Tuning::title);
+  });
+}
+
+// The suite's types are registered before each test, as a program registers its modules' types before loading.
+class DataAssetJson : public ::testing::Test {
+ protected:
+  void SetUp() override { registerTestTypes(); }
+};
 
 }  // namespace
 
-TEST(DataAssetJson, IsCompactByFieldNameAndReadingKeepsUnnamedFieldsAndIgnoresUnknownOnes) {
+TEST_F(DataAssetJson, IsCompactByFieldNameAndReadingKeepsUnnamedFieldsAndIgnoresUnknownOnes) {
   Tuning& asset = Assets::create<Tuning>("tuning");
   asset.level = 4;
   EXPECT_EQ(nlohmann::json::parse(dataAssetToJson(asset)),
@@ -50,7 +58,7 @@ TEST(Assets, FindLoadedByTypeAndUnloadCutsReferences) {
   EXPECT_FALSE(ref);
 }
 
-TEST(DataAssetJson, ErrorsOfTheJsonLibraryAndOutOfRangeNumbersAreReportedNotThrown) {
+TEST_F(DataAssetJson, ErrorsOfTheJsonLibraryAndOutOfRangeNumbersAreReportedNotThrown) {
   Tuning& asset = Assets::create<Tuning>("tuning");
   struct Case {
     std::string text;

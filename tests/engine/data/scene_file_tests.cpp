@@ -25,16 +25,25 @@ struct Walker : Component {
   void onCreate() override { created = true; }
 };
 
-ENGINE_REGISTER_TYPE(Walker, "Walker", [](auto& t) {
-  t.field("speed", &Walker::speed);
-  t.field("legs", &Walker::legs);
-  t.field("label", &Walker::label);
-  t.field("offset", &Walker::offset);
-  t.field("tint", &Walker::tint);
-  t.field("target", &Walker::target);
-  t.field("buddy", &Walker::buddy);
-  t.field("points", &Walker::points);
-})
+void registerTestTypes() {
+  engine::registerType<Walker>(engine::TypeRegistry::global(), "Walker", [](auto& t) {
+    t.field("speed", &Walker::speed);
+    t.field("legs", &Walker::legs);
+    t.field("label", &Walker::label);
+    t.field("offset", &Walker::offset);
+    t.field("tint", &Walker::tint);
+    t.field("target", &Walker::target);
+    t.field("buddy", &Walker::buddy);
+    t.field("points", &Walker::points);
+  });
+}
+
+// The suite's types are registered before each test, as a program registers its modules' types before loading.
+class SceneFile : public ::testing::Test {
+ protected:
+  void SetUp() override { registerTestTypes(); }
+};
+using Template = SceneFile;
 
 constexpr const char* kGoodScene = R"({
   "objects": [
@@ -57,7 +66,7 @@ bool loadIntoNewScene(World& world, const std::string& text, std::string& error)
 
 }  // namespace
 
-TEST(SceneFile, ReadsObjectsComponentsFieldsAndReferences) {
+TEST_F(SceneFile, ReadsObjectsComponentsFieldsAndReferences) {
   World world;
   world.setBuildScenes({SceneSource{
       "Test", [](World& w, Scene& s, std::string& e) { return loadSceneText(w, s, kGoodScene, "test.json", e); }}});
@@ -82,7 +91,7 @@ TEST(SceneFile, ReadsObjectsComponentsFieldsAndReferences) {
   EXPECT_FALSE(walker->buddy->activeSelf());
 }
 
-TEST(SceneFile, MalformedFilesAreRefusedWholeWithFileObjectFieldAndType) {
+TEST_F(SceneFile, MalformedFilesAreRefusedWholeWithFileObjectFieldAndType) {
   struct Case {
     const char* what;
     const char* text;
@@ -117,7 +126,7 @@ TEST(SceneFile, MalformedFilesAreRefusedWholeWithFileObjectFieldAndType) {
   }
 }
 
-TEST(SceneFile, RefusedSceneLoadLogsAndKeepsNothing) {
+TEST_F(SceneFile, RefusedSceneLoadLogsAndKeepsNothing) {
   World world;
   world.setBuildScenes({SceneSource{"Broken", [](World& w, Scene& s, std::string& e) {
                                       return loadSceneText(w, s, R"({"objects": [{"name": "A"}, {"name": 3}]})",
@@ -130,7 +139,7 @@ TEST(SceneFile, RefusedSceneLoadLogsAndKeepsNothing) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
-TEST(Template, ClonesWithInternalReferencesRemappedAndHooksInsideTheCall) {
+TEST_F(Template, ClonesWithInternalReferencesRemappedAndHooksInsideTheCall) {
   World world;
   world.createEmptyScene();
   std::string error;
@@ -167,7 +176,7 @@ std::string nestedChildren(int depth) {
 
 // Hostile or mistaken files: each is refused with the file and, where there is one, the object, component and field,
 // instead of crashing, wrapping or throwing past the loader.
-TEST(SceneFile, RefusesNestingNumbersAndLayersBeyondWhatTheirFieldsCanHold) {
+TEST_F(SceneFile, RefusesNestingNumbersAndLayersBeyondWhatTheirFieldsCanHold) {
   struct Case {
     const char* what;
     std::string text;
@@ -212,7 +221,7 @@ TEST(SceneFile, RefusesNestingNumbersAndLayersBeyondWhatTheirFieldsCanHold) {
   EXPECT_TRUE(loadIntoNewScene(world, field(R"({"legs": -2147483648, "speed": 3.4e38})"), error)) << error;
 }
 
-TEST(Template, ACycleOfTemplatesIsRefusedNamingTheChain) {
+TEST_F(Template, ACycleOfTemplatesIsRefusedNamingTheChain) {
   const auto folder = std::filesystem::path(testing::TempDir()) / "template_cycle";
   std::filesystem::create_directories(folder / "templates");
   std::ofstream(folder / "templates" / "first.json") << R"({"object": {"name": "First", "template": "second"}})";

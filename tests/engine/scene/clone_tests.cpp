@@ -36,7 +36,7 @@ class NestedCloner : public Component {
 };
 
 void registerTestTypes() {
-  registerType<Body>("Tests.Body", [](auto& t) {
+  registerType<Body>(TypeRegistry::global(), "Tests.Body", [](auto& t) {
     t.field("speed", &Body::speed);
     t.field("title", &Body::title);
     t.field("object", &Body::object);
@@ -44,8 +44,9 @@ void registerTestTypes() {
     t.field("partner", &Body::partner);
     t.field("points", &Body::points);
   });
-  registerType<Early>("Tests.Early", [](auto& t) { t.field("label", &Recorder::label); });
-  registerType<NestedCloner>("Tests.NestedCloner", [](auto& t) { t.field("prototype", &NestedCloner::prototype); });
+  registerType<Early>(TypeRegistry::global(), "Tests.Early", [](auto& t) { t.field("label", &Recorder::label); });
+  registerType<NestedCloner>(TypeRegistry::global(), "Tests.NestedCloner",
+                             [](auto& t) { t.field("prototype", &NestedCloner::prototype); });
 }
 
 ::testing::AssertionResult near(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {

@@ -5,6 +5,7 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/tween/color_target.hpp"
 #include "engine/tween/path_move.hpp"
+#include "engine/tween/register_types.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/tween/tweens.hpp"
 #include "tween_world.hpp"
@@ -77,7 +78,7 @@ TEST_F(TweenWorld, AuthoredKillStopsEveryTweenOfTheObjectWithoutCompletingAndLea
   const Vec3 where = target.position();
   animation.kill();
   EXPECT_FALSE(animation.hasTween());
-  EXPECT_TRUE(animation.tween().isNull());
+  EXPECT_TRUE(animation.tween().isNone());
   EXPECT_EQ(tw::activeTweenCount(), 0u);
   animation.play();
   runFrames(100);
@@ -141,6 +142,7 @@ TEST_F(TweenWorld, AuthoredColourTweenWithoutAColouredSiblingIsRefusedWithAnErro
 }
 
 TEST(TweenAnimationFile, AuthoredFieldsLoadFromASceneFile) {
+  engine::tween::registerTypes(engine::TypeRegistry::global());
   engine::World world(TweenWorld::settings());
   world.setBuildScenes({engine::SceneSource{"Test", [](engine::World& w, engine::Scene& s, std::string& e) {
                                               return engine::loadSceneText(w, s, R"({"objects": [

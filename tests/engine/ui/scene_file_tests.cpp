@@ -7,7 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/joystick.hpp"
-#include "engine/ui/register.hpp"
+#include "engine/ui/register_types.hpp"
 #include "engine/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -19,8 +19,10 @@ struct LevelMenu : Component {
   int restarts = 0;
   void restart() { ++restarts; }
 };
-ENGINE_REGISTER_TYPE(LevelMenu, "LevelMenu")
-const bool kMenuActions = (UiActions::define("restart", &LevelMenu::restart), true);
+void registerTestTypes() {
+  engine::registerType<LevelMenu>(engine::TypeRegistry::global(), "LevelMenu");
+  UiActions::define("restart", &LevelMenu::restart);
+}
 
 const char* kScene = R"({
   "objects": [
@@ -49,7 +51,7 @@ const char* kScene = R"({
                           "children": [ { "name": "Knob", "components": [ { "type": "RectTransform" } ] } ] } ] } ] } ] })";
 
 TEST_F(UiTest, UiObjectsLoadFromSceneFiles) {
-  registerUiTypes();
+  registerTestTypes();
   world.setBuildScenes({SceneSource{
       "Menu", [](World& w, Scene& s, std::string& e) { return loadSceneText(w, s, kScene, "menu.json", e); }}});
   ASSERT_TRUE(world.loadSceneNow(0)) << world.lastSceneError();
@@ -83,7 +85,7 @@ TEST_F(UiTest, UiObjectsLoadFromSceneFiles) {
 }
 
 TEST_F(UiTest, BadUiFieldsAreRefusedWithTheirPlace) {
-  registerUiTypes();
+  registerTestTypes();
   Scene& scene = world.createEmptyScene("Bad");
   scene.live = false;
   std::string error;

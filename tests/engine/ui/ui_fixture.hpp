@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/register_types.hpp"
 
 namespace uitest {
 
@@ -24,6 +25,7 @@ inline constexpr int kScreenHeight = 1920;
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
+    engine::ui::registerTypes(engine::TypeRegistry::global());
     world.createEmptyScene("UiTest");
     events = &UiEventSystem::ensure(world);
     events->setScreen(kScreenWidth, kScreenHeight);

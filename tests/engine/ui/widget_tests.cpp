@@ -19,19 +19,29 @@ std::vector<std::string>& calls() {
 
 struct Shop : Component {
   void buy() { calls().push_back(sceneObject().name() + ".buy"); }
+  void refund() { calls().push_back(sceneObject().name() + ".refund"); }
   void setVolume(float v) { calls().push_back("volume " + std::to_string(static_cast<int>(v))); }
 };
 
-const bool kShopActions = [] {
-  UiActions::define("buy", &Shop::buy);
-  UiActions::define("setVolume", &Shop::setVolume);
-  return true;
-}();
-
 class WidgetTest : public UiTest {
  protected:
-  WidgetTest() { calls().clear(); }
+  WidgetTest() {
+    calls().clear();
+    UiActions::define("buy", &Shop::buy);
+    UiActions::define("setVolume", &Shop::setVolume);
+  }
 };
+
+// Registration runs again whenever a program or test registers its types: a name defined again for the same type
+// is replaced, not added beside the first definition.
+TEST_F(WidgetTest, AnActionDefinedAgainForTheSameTypeReplacesTheFirstDefinition) {
+  Shop& shop = world.createObject("Till").addComponent<Shop>();
+  UiActions::define("checkout", &Shop::buy);
+  UiActions::define("checkout", &Shop::refund);
+  EXPECT_TRUE(UiActions::invoke(shop, "checkout"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"Till.refund"});
+  EXPECT_FALSE(UiActions::invoke(shop, "unknown"));
+}
 
 // ---- Slider ----
 

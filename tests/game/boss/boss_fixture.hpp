@@ -16,6 +16,7 @@
 #include "game/core/GameStatics.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/core/StorageManager.hpp"
+#include "support/registered_types.hpp"
 
 namespace bosstest {
 
@@ -30,6 +31,7 @@ inline engine::WorldSettings steadyFrames() {
 class BossTest : public ::testing::Test {
  protected:
   BossTest() {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     ResetGameStatics();
     Preferences::install(nullptr);

@@ -8,7 +8,7 @@
 #include "boss_fixture.hpp"
 #include "engine/data/content.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/register.hpp"
+#include "support/registered_types.hpp"
 
 namespace bosstest {
 namespace {
@@ -70,7 +70,7 @@ const char* const kScene = R"({
 class AuthoredBossFight : public BossTest {
  protected:
   AuthoredBossFight() {
-    engine::ui::registerUiTypes();
+    tests::registerAllTypes();
     std::string error;
     EXPECT_NE(engine::loadTemplateText(world, "boss_test_axe", kWeapon, error), nullptr) << error;
     EXPECT_NE(engine::loadTemplateText(world, "boss_test_line", kLine, error), nullptr) << error;

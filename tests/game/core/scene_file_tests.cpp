@@ -8,7 +8,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/register.hpp"
 #include "engine/ui/text.hpp"
 #include "game/analytics/AnalyticsDemo.hpp"
 #include "game/core/HudManager.hpp"
@@ -18,6 +17,7 @@
 #include "game/progression/ScoreManager.hpp"
 #include "game/vorlan/utilities/CanvasHelper.hpp"
 #include "spine_fixture.hpp"
+#include "support/registered_types.hpp"
 
 namespace {
 
@@ -53,7 +53,7 @@ class AuthoredSpine : public spinetest::SpineTest {
  protected:
   AuthoredSpine() {
     VorlanLibrary::Helpers::CanvasHelper::resetStatics();
-    engine::ui::registerUiTypes();
+    tests::registerAllTypes();
     engine::ui::UiEventSystem::ensure(world).setScreen(1080, 1920, {0.0f, 0.0f, 1080.0f, 1800.0f});
     world.setBuildScenes({engine::SceneSource{"Hud", [](engine::World& w, engine::Scene& s, std::string& e) {
                                                 return engine::loadSceneText(w, s, kScene, "hud.json", e);

@@ -25,14 +25,11 @@ class CountingPanel : public HudBase {
   int opened = 0;
 };
 
-}  // namespace
-
-ENGINE_REGISTER_TYPE(CountingPanel, "CountingPanel")
-
-namespace {
+void registerTestTypes() { engine::registerType<CountingPanel>(engine::TypeRegistry::global(), "CountingPanel"); }
 
 class Screens : public spinetest::SpineTest {
  protected:
+  Screens() { registerTestTypes(); }
   GameManager& spawnGame(GameStates initial) {
     auto& object = inactiveObject("GameManager");
     GameManager& game = object.addComponent<GameManager>();
@@ -180,6 +177,7 @@ TEST_F(Screens, EmptyListsMissingScreensAndAMissingGameManagerChangeNothing) {
 
 class Panels : public spinetest::SpineTest {
  protected:
+  Panels() { registerTestTypes(); }
   template <class Panel = HudBase>
   Panel& panel(const std::string& name, eScreens id) {
     auto& object = inactiveObject(name);

@@ -28,17 +28,18 @@ class QuietProbe : public Singleton<QuietProbe> {
   void onCreate() override {}
 };
 
-}  // namespace
-
-ENGINE_REGISTER_TYPE(Probe, "Probe", [](auto& t) { Probe::describeSingletonFields(t); })
-ENGINE_REGISTER_TYPE(QuietProbe, "QuietProbe", [](auto& t) { QuietProbe::describeSingletonFields(t); })
-
-namespace {
+void registerTestTypes() {
+  engine::registerType<Probe>(engine::TypeRegistry::global(), "Probe",
+                              [](auto& t) { Probe::describeSingletonFields(t); });
+  engine::registerType<QuietProbe>(engine::TypeRegistry::global(), "QuietProbe",
+                                   [](auto& t) { QuietProbe::describeSingletonFields(t); });
+}
 
 using spinetest::SpineTest;
 
 class SingletonLookup : public SpineTest {
  protected:
+  SingletonLookup() { registerTestTypes(); }
   ~SingletonLookup() override { Probe::clearQuitting(); }
 };
 
@@ -196,6 +197,7 @@ TEST_F(MonoSingletonSlot, TheMostRecentCreationWinsAndADestroyedOneReadsAbsent) 
 
 class DataAssetSingleton : public SpineTest {
  protected:
+  DataAssetSingleton() { registerTestTypes(); }
   ~DataAssetSingleton() override { engine::Assets::unloadAll(); }
 };
 

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/core/StorageManager.hpp"
+#include "support/registered_types.hpp"
 
 namespace spinetest {
 
@@ -18,6 +19,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class SpineTest : public ::testing::Test {
  protected:
   SpineTest() {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     ResetGameStatics();
     engine::Preferences::install(nullptr);

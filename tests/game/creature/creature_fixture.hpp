@@ -43,6 +43,7 @@
 #include "game/crowd/HumanScript.hpp"
 #include "game/crowd/LootScript.hpp"
 #include "game/progression/ScoreManager.hpp"
+#include "support/registered_types.hpp"
 
 namespace creaturetest {
 
@@ -62,6 +63,7 @@ inline engine::WorldSettings steadyFrames(float frameTime) {
 class CreatureTest : public ::testing::Test {
  protected:
   explicit CreatureTest(float frameTime = kFrame) : world(steadyFrames(frameTime)), frameTime_(frameTime) {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     ResetGameStatics();
     engine::Preferences::install(nullptr);

@@ -20,6 +20,7 @@
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
 #include "game/crowd/HumanScript.hpp"
+#include "support/registered_types.hpp"
 
 namespace crowdtest {
 
@@ -42,6 +43,7 @@ inline engine::WorldSettings steadyFrames() {
 class CrowdTest : public ::testing::Test {
  protected:
   CrowdTest() {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     Preferences::install(nullptr);
     Preferences::deleteAll();

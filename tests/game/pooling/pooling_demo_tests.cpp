@@ -12,11 +12,11 @@
 #include "engine/input/current_input.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/application.hpp"
-#include "engine/ui/register.hpp"
 #include "engine/ui/text.hpp"
 #include "game/pooling/CoinFountain.hpp"
 #include "game/pooling/PoolManager.hpp"
 #include "game/vorlan/utilities/IOManager.hpp"
+#include "support/registered_types.hpp"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,7 @@ class PoolingDemo : public spinetest::SpineTest {
     fs::remove_all(folder);
     fs::create_directories(folder);
     engine::Application::setPersistentDataPath(folder.string());
-    engine::ui::registerUiTypes();
+    tests::registerAllTypes();
     engine::CurrentInput::install(&input);
     std::string error;
     loaded = engine::loadSceneFile(world, *world.activeScene(),

@@ -27,6 +27,7 @@
 #include "game/crowd/LootScript.hpp"
 #include "game/progression/ScoreManager.hpp"
 #include "game/progression/Timer.hpp"
+#include "support/registered_types.hpp"
 
 namespace progressiontest {
 
@@ -42,6 +43,7 @@ inline engine::WorldSettings steadyFrames() {
 class ProgressionTest : public ::testing::Test {
  protected:
   ProgressionTest() : world(steadyFrames()) {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     ResetGameStatics();
     engine::Preferences::install(nullptr);

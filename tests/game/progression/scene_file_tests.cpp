@@ -7,11 +7,11 @@
 #include "engine/data/content.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/register.hpp"
 #include "game/core/PreferenceKeys.hpp"
 #include "game/progression/UnlockScript.hpp"
 #include "game/progression/UpgradeScript.hpp"
 #include "progression_fixture.hpp"
+#include "support/registered_types.hpp"
 
 namespace progressiontest {
 namespace {
@@ -64,7 +64,7 @@ const char* kScene = R"({
 class AuthoredProgression : public ProgressionTest {
  protected:
   AuthoredProgression() {
-    engine::ui::registerUiTypes();
+    tests::registerAllTypes();
     world.setBuildScenes({engine::SceneSource{"Progression", [](engine::World& w, engine::Scene& s, std::string& e) {
                                                 return engine::loadSceneText(w, s, kScene, "progression.json", e);
                                               }}});

@@ -23,6 +23,7 @@
 #include "game/prototypes/RunnerMovement.hpp"
 #include "game/prototypes/SimplyControls.hpp"
 #include "game/prototypes/TransformFollower.hpp"
+#include "support/registered_types.hpp"
 
 using engine::Key;
 using engine::SceneObject;
@@ -44,6 +45,7 @@ constexpr float kFrame = 0.02f;  // one physics step per frame
 class ControllersTest : public ::testing::Test {
  protected:
   ControllersTest() : previous(engine::CurrentInput::install(&input)) {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     world.createEmptyScene("Prototypes");
   }

@@ -13,10 +13,10 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
 #include "game/prototypes/CarController.hpp"
 #include "game/vorlan/utilities/Magnet.hpp"
+#include "support/registered_types.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ class DemoScene : public ::testing::Test {
  protected:
   DemoScene() {
     engine::log::setConsoleEnabled(false);
-    engine::ui::registerUiTypes();
+    tests::registerAllTypes();
     engine::ui::UiEventSystem::ensure(world).setScreen(540, 960);  // as the host sets it
     std::vector<engine::SceneSource> sources;
     for (const game::BuildScene& scene : game::buildList())

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/content.hpp"
-#include "engine/ui/register.hpp"
 #include "game/core/BuildList.hpp"
 #include "game/prototypes/ChestSelect.hpp"
 #include "game/prototypes/CursorMove.hpp"
@@ -11,6 +10,7 @@
 #include "game/prototypes/PrefabsDemo.hpp"
 #include "game/ui/UIButton.hpp"
 #include "pointer_fixture.hpp"
+#include "support/registered_types.hpp"
 
 using namespace widgettest;
 
@@ -20,7 +20,7 @@ class WidgetDemoSceneTest : public ::testing::Test {
  protected:
   WidgetDemoSceneTest() {
     log::setConsoleEnabled(false);
-    ui::registerUiTypes();
+    tests::registerAllTypes();
     input.setScreenSize(Vec2(540.0f, 960.0f));
     CurrentInput::install(&input);
     std::vector<SceneSource> sources;

@@ -12,6 +12,7 @@
 #include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "support/registered_types.hpp"
 
 namespace tweentest {
 
@@ -22,6 +23,7 @@ inline constexpr float kFrame60 = 1.0f / 60.0f;
 class TweenTest : public ::testing::Test {
  public:
   explicit TweenTest(float frameTime = kExactFrame) : world(settingsFor(frameTime)), frameTime_(frameTime) {
+    tests::registerAllTypes();
     world.createEmptyScene("Test");
     world.tick(frameTime_);
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "support/registered_types.hpp"
 
 using namespace engine;
 using namespace engine::ui;
@@ -26,6 +27,7 @@ const Vec2 kAuthoredPlace{-300.0f, -600.0f};
 class VariableJoystickTest : public ::testing::Test {
  protected:
   VariableJoystickTest() {
+    tests::registerAllTypes();
     log::setConsoleEnabled(false);
     world.createEmptyScene("JoystickTest");
     events = &UiEventSystem::ensure(world);

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "support/registered_types.hpp"
 
 namespace widgettest {
 
@@ -29,6 +30,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class WidgetTest : public ::testing::Test {
  protected:
   WidgetTest() {
+    tests::registerAllTypes();
     log::setConsoleEnabled(false);
     world.createEmptyScene("WidgetTest");
     events = &UiEventSystem::ensure(world);

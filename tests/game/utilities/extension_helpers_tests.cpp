@@ -31,21 +31,20 @@ class Tuned : public engine::Component {
 
 class Spot : public engine::Component {};
 
-}  // namespace
-
-ENGINE_REGISTER_TYPE(Tuned, "Tuned", [](auto& t) {
-  t.field("speed", &Tuned::speed);
-  t.field("label", &Tuned::label);
-})
-ENGINE_REGISTER_TYPE(Spot, "Spot")
-
-namespace {
+void registerTestTypes() {
+  engine::registerType<Tuned>(engine::TypeRegistry::global(), "Tuned", [](auto& t) {
+    t.field("speed", &Tuned::speed);
+    t.field("label", &Tuned::label);
+  });
+  engine::registerType<Spot>(engine::TypeRegistry::global(), "Spot");
+}
 
 using engine::Transform;
 using engine::Vec3;
 
 class Helpers : public spinetest::SpineTest {
  protected:
+  Helpers() { registerTestTypes(); }
   Transform& node(const std::string& name, Transform* parent = nullptr) {
     Transform& t = world.createObject(name).transform();
     if (parent) t.setParent(parent);

@@ -38,23 +38,21 @@ class TestSettings : public engine::DataAsset {
   engine::Ref<TestSettings> fallback;
 };
 
-}  // namespace
-
-ENGINE_REGISTER_TYPE(Reward, "Reward", [](auto& t) {
-  t.field("item", &Reward::item);
-  t.field("count", &Reward::count);
-})
-ENGINE_REGISTER_TYPE(TestSettings, "TestSettings", [](auto& t) {
-  t.field("volume", &TestSettings::volume);
-  t.field("speed", &TestSettings::speed);
-  t.field("title", &TestSettings::title);
-  t.field("levels", &TestSettings::levels);
-  t.field("reward", &TestSettings::reward);
-  t.field("rewards", &TestSettings::rewards);
-  t.field("fallback", &TestSettings::fallback);
-})
-
-namespace {
+void registerTestTypes() {
+  engine::registerType<Reward>(engine::TypeRegistry::global(), "Reward", [](auto& t) {
+    t.field("item", &Reward::item);
+    t.field("count", &Reward::count);
+  });
+  engine::registerType<TestSettings>(engine::TypeRegistry::global(), "TestSettings", [](auto& t) {
+    t.field("volume", &TestSettings::volume);
+    t.field("speed", &TestSettings::speed);
+    t.field("title", &TestSettings::title);
+    t.field("levels", &TestSettings::levels);
+    t.field("reward", &TestSettings::reward);
+    t.field("rewards", &TestSettings::rewards);
+    t.field("fallback", &TestSettings::fallback);
+  });
+}
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -71,6 +69,7 @@ std::string fieldsOf(const TestSettings& asset) { return engine::dataAssetToJson
 class SaveFiles : public spinetest::SpineTest {
  protected:
   SaveFiles() {
+    registerTestTypes();
     root = fs::temp_directory_path() / ("tendrils-save-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);

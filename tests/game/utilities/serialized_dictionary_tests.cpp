@@ -19,13 +19,15 @@ class DelayHolder : public engine::Component {
   ScreenDelay delays;
 };
 
-}  // namespace
+void registerTestTypes() {
+  engine::registerType<DelayHolder>(engine::TypeRegistry::global(), "DelayHolder",
+                                    [](auto& t) { t.field("delays", &DelayHolder::delays); });
+}
 
-ENGINE_REGISTER_TYPE(DelayHolder, "DelayHolder", [](auto& t) { t.field("delays", &DelayHolder::delays); })
-
-namespace {
-
-using SerialisedTable = spinetest::SpineTest;
+class SerialisedTable : public spinetest::SpineTest {
+ protected:
+  SerialisedTable() { registerTestTypes(); }
+};
 
 TEST_F(SerialisedTable, AKeyListedTwiceKeepsTheLaterValueAndIsWrittenOnce) {
   ScreenDelay table;

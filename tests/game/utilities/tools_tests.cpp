@@ -17,6 +17,7 @@
 #include "game/vorlan/utilities/GravityModifier.hpp"
 #include "game/vorlan/utilities/LightParameter.hpp"
 #include "game/vorlan/utilities/Magnet.hpp"
+#include "support/registered_types.hpp"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -37,6 +38,7 @@ engine::WorldSettings steady() {
 class ToolsTest : public ::testing::Test {
  protected:
   ToolsTest() {
+    tests::registerAllTypes();
     engine::log::setConsoleEnabled(false);
     world.createEmptyScene("Tools");
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/components/nav_mesh_source.hpp"
@@ -22,13 +23,10 @@ namespace {
 // FNV-1a, 64 bits: enough to tell one set of build inputs from another.
 class InputHash {
  public:
-  void add(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
-  }
-  void add(float v) { add(&v, sizeof v); }
-  void add(int v) { add(&v, sizeof v); }
-  void add(long long v) { add(&v, sizeof v); }
+  void add(const void* data, std::size_t size) { hash_.bytes(data, size); }
+  void add(float v) { hash_.pod(v); }
+  void add(int v) { hash_.pod(v); }
+  void add(long long v) { hash_.pod(v); }
   void add(const Vec3& v) {
     // Rounded, so that the last bit of a transform's arithmetic (another compiler, other flags) keeps the bake.
     for (float c : {v.x, v.y, v.z}) {
@@ -37,12 +35,12 @@ class InputHash {
   }
   std::string hex() const {
     std::ostringstream out;
-    out << std::hex << value_;
+    out << std::hex << hash_.value();
     return out.str();
   }
 
  private:
-  std::uint64_t value_ = 1469598103934665603ull;
+  Fnv1a64 hash_;
 };
 
 std::string hashOf(const nav::NavMeshGeometry& geometry, const nav::NavMeshBuildSettings& s) {

@@ -8,7 +8,6 @@
 #include "engine/nav/components/nav_mesh_surface.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
-#include "register.hpp"
 
 namespace engine {
 namespace {
@@ -23,7 +22,6 @@ bool sameParams(const nav::NavAgentParams& a, const nav::NavAgentParams& b) {
 
 NavigationService::NavigationService(World& world, const nav::NavCrowdSettings& settings)
     : world_(world), settings_(settings) {
-  nav_components_detail::registerTypes();
   world.addService(this);
   // Surfaces and agents enabled before the service existed.
   for (NavMeshSurface* surface : world.findObjectsOfType<NavMeshSurface>()) {

@@ -1,4 +1,4 @@
-#include "register.hpp"
+#include "engine/nav/components/register_types.hpp"
 
 #include "engine/nav/components/nav_mesh_agent.hpp"
 #include "engine/nav/components/nav_mesh_source.hpp"
@@ -13,31 +13,29 @@ struct EnumNames<NavMeshSourceKind> {
       {{NavMeshSourceKind::Walkable, "Walkable"}, {NavMeshSourceKind::Obstacle, "Obstacle"}}};
 };
 
-ENGINE_REGISTER_TYPE(NavMeshSource, "NavMeshSource", [](auto& t) { t.field("kind", &NavMeshSource::kind); })
-ENGINE_REGISTER_TYPE(NavMeshSurface, "NavMeshSurface", [](auto& t) {
-  t.field("agentRadius", &NavMeshSurface::agentRadius);
-  t.field("agentHeight", &NavMeshSurface::agentHeight);
-  t.field("agentMaxClimb", &NavMeshSurface::agentMaxClimb);
-  t.field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
-  t.field("cellSize", &NavMeshSurface::cellSize);
-  t.field("cellHeight", &NavMeshSurface::cellHeight);
-  t.field("bakeFile", &NavMeshSurface::bakeFile);
-})
-ENGINE_REGISTER_TYPE(NavMeshAgent, "NavMeshAgent", [](auto& t) {
-  t.field("speed", &NavMeshAgent::speed);
-  t.field("angularSpeed", &NavMeshAgent::angularSpeed);
-  t.field("acceleration", &NavMeshAgent::acceleration);
-  t.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-  t.field("autoBraking", &NavMeshAgent::autoBraking);
-  t.field("radius", &NavMeshAgent::radius);
-  t.field("height", &NavMeshAgent::height);
-})
+namespace nav_components {
 
-namespace nav_components_detail {
+void registerTypes(TypeRegistry& registry) {
+  registerType<NavMeshSource>(registry, "NavMeshSource", [](auto& t) { t.field("kind", &NavMeshSource::kind); });
+  registerType<NavMeshSurface>(registry, "NavMeshSurface", [](auto& t) {
+    t.field("agentRadius", &NavMeshSurface::agentRadius);
+    t.field("agentHeight", &NavMeshSurface::agentHeight);
+    t.field("agentMaxClimb", &NavMeshSurface::agentMaxClimb);
+    t.field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
+    t.field("cellSize", &NavMeshSurface::cellSize);
+    t.field("cellHeight", &NavMeshSurface::cellHeight);
+    t.field("bakeFile", &NavMeshSurface::bakeFile);
+  });
+  registerType<NavMeshAgent>(registry, "NavMeshAgent", [](auto& t) {
+    t.field("speed", &NavMeshAgent::speed);
+    t.field("angularSpeed", &NavMeshAgent::angularSpeed);
+    t.field("acceleration", &NavMeshAgent::acceleration);
+    t.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    t.field("autoBraking", &NavMeshAgent::autoBraking);
+    t.field("radius", &NavMeshAgent::radius);
+    t.field("height", &NavMeshAgent::height);
+  });
+}
 
-// The registrations above run at static initialisation of this file, which the linker keeps only when something
-// refers to it: the NavigationService constructor calls this.
-void registerTypes() {}
-
-}  // namespace nav_components_detail
+}  // namespace nav_components
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/slot_table.hpp"
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "mesh_data.hpp"
@@ -92,10 +93,8 @@ struct NavCrowd::Impl {
     float tailLength = 0.0f;
     bool tailValid = false;
 
-    std::uint32_t generation = 1;
     std::uint32_t requestSerial = 0;
     int searchRestarts = 0;
-    bool active = false;
     bool onMesh = false;
     bool hasPath = false;
     bool pending = false;
@@ -109,8 +108,7 @@ struct NavCrowd::Impl {
   };
 
   struct Search {
-    std::uint32_t slot = 0;
-    std::uint32_t generation = 0;
+    AgentHandle agent;
     std::uint32_t serial = 0;
     bool active = false;
   };
@@ -120,11 +118,10 @@ struct NavCrowd::Impl {
   detail::QueryPtr moveQuery;
   detail::QueryPtr pathQuery;
 
-  std::vector<Agent> agents;
-  // dtPathCorridor can be neither copied nor moved: a deque keeps them in place as slots are added.
+  SlotTable<Agent, AgentTag> agents;
+  // One per slot of the table. dtPathCorridor can be neither copied nor moved: a deque keeps them in place as slots
+  // are added.
   std::deque<dtPathCorridor> corridors;
-  std::vector<std::uint32_t> freeSlots;
-  int liveCount = 0;
 
   std::uint32_t updateCount = 0;
 
@@ -162,11 +159,7 @@ struct NavCrowd::Impl {
 
   // --- Handles ---
 
-  Agent* find(AgentHandle handle) {
-    if (handle.generation == 0 || handle.index >= agents.size()) return nullptr;
-    Agent& agent = agents[handle.index];
-    return agent.active && agent.generation == handle.generation ? &agent : nullptr;
-  }
+  Agent* find(AgentHandle handle) { return agents.find(handle); }
 
   Agent* lookup(AgentHandle handle, const char* operation) {
     Agent* agent = find(handle);
@@ -186,7 +179,7 @@ struct NavCrowd::Impl {
     return true;
   }
 
-  std::uint32_t slotOf(const Agent& agent) const { return static_cast<std::uint32_t>(&agent - agents.data()); }
+  std::uint32_t slotOf(const Agent& agent) const { return agents.indexOf(agent); }
   dtPathCorridor& corridorOf(const Agent& agent) { return corridors[slotOf(agent)]; }
 
   // --- Placement ---
@@ -256,9 +249,8 @@ struct NavCrowd::Impl {
     while (budget > 0) {
       if (!search.active && !startSearch(budget)) break;
       if (!search.active) continue;
-      Agent& agent = agents[search.slot];
-      if (!agent.active || agent.generation != search.generation || agent.requestSerial != search.serial ||
-          !agent.pending || !agent.onMesh) {
+      Agent* found = agents.find(search.agent);
+      if (!found || found->requestSerial != search.serial || !found->pending || !found->onMesh) {
         // Abandoned: removed, warped, reset or given another destination (which queued it again).
         search.active = false;
         continue;
@@ -268,7 +260,7 @@ struct NavCrowd::Impl {
       budget -= std::max(done, 1);
       if (dtStatusInProgress(status)) continue;
       search.active = false;
-      finishSearch(agent, status);
+      finishSearch(*found, status);
     }
   }
 
@@ -277,9 +269,11 @@ struct NavCrowd::Impl {
     while (!requests.empty()) {
       const std::uint32_t slot = requests.front();
       requests.pop_front();
-      Agent& agent = agents[slot];
+      Agent* found = agents.at(slot);
+      if (!found) continue;  // removed since it was queued
+      Agent& agent = *found;
       agent.queued = false;
-      if (!agent.active || !agent.pending || !agent.onMesh) continue;
+      if (!agent.pending || !agent.onMesh) continue;
       dtPathCorridor& corridor = corridorOf(agent);
       --budget;
       const dtStatus status =
@@ -289,7 +283,7 @@ struct NavCrowd::Impl {
         failPath(agent);
         continue;
       }
-      search = {slot, agent.generation, agent.requestSerial, true};
+      search = {agents.handleAt(slot), agent.requestSerial, true};
       return true;
     }
     return false;
@@ -462,15 +456,16 @@ struct NavCrowd::Impl {
     if (!(dt > 0.0f) || !data) return;
 
     live.clear();
-    for (std::uint32_t i = 0; i < agents.size(); ++i) {
-      if (agents[i].active && agents[i].onMesh) live.push_back(i);
+    for (std::uint32_t i = 0; i < agents.slotCount(); ++i) {
+      const Agent* agent = agents.at(i);
+      if (agent && agent->onMesh) live.push_back(i);
     }
-    for (const std::uint32_t i : live) steer(agents[i], dt);
+    for (const std::uint32_t i : live) steer(*agents.at(i), dt);
 
     if (settings.separationIterations > 0 && live.size() > 1) {
       bodies.resize(live.size());
       for (std::size_t k = 0; k < live.size(); ++k) {
-        const Agent& agent = agents[live[k]];
+        const Agent& agent = *agents.at(live[k]);
         const Vec3 step = agent.desired - agent.position;
         const float stepLength = lengthXZ(step);
         const float inverse = stepLength > 1e-6f ? 1.0f / stepLength : 0.0f;
@@ -479,7 +474,7 @@ struct NavCrowd::Impl {
       }
       grid.separate(bodies, settings.separationIterations);
       for (std::size_t k = 0; k < live.size(); ++k) {
-        Agent& agent = agents[live[k]];
+        Agent& agent = *agents.at(live[k]);
         agent.desired.x = bodies[k].x;
         agent.desired.z = bodies[k].z;
       }
@@ -487,7 +482,7 @@ struct NavCrowd::Impl {
 
     ++updateCount;
     for (const std::uint32_t i : live) {
-      Agent& agent = agents[i];
+      Agent& agent = *agents.at(i);
       dtPathCorridor& corridor = corridorOf(agent);
       const dtPolyRef firstBefore = corridor.getFirstPoly();
       if (agent.desired != agent.position) {
@@ -515,58 +510,39 @@ NavCrowd& NavCrowd::operator=(NavCrowd&&) noexcept = default;
 void NavCrowd::setMesh(const NavMesh& mesh) {
   impl_->attach(mesh.sharedData());
   impl_->requests.clear();
-  for (Impl::Agent& agent : impl_->agents) {
-    if (!agent.active) continue;
+  for (const AgentHandle handle : impl_->agents.handles()) {
+    Impl::Agent& agent = *impl_->agents.find(handle);
     agent.queued = false;
     const bool wanted = agent.pending || agent.hasDestination;
     const Vec3 destination = agent.requested;
     impl_->place(agent, agent.position);
     if (wanted && agent.onMesh) {
-      AgentHandle handle{impl_->slotOf(agent), agent.generation};
       setDestination(handle, destination);
     }
   }
 }
 
 AgentHandle NavCrowd::addAgent(const Vec3& position, const NavAgentParams& params) {
-  std::uint32_t slot = 0;
-  if (!impl_->freeSlots.empty()) {
-    slot = impl_->freeSlots.back();
-    impl_->freeSlots.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(impl_->agents.size());
-    impl_->agents.emplace_back();
+  Impl::Agent added;
+  added.params = sanitized(params);
+  const AgentHandle handle = impl_->agents.insert(std::move(added));
+  if (handle.index == impl_->corridors.size()) {
     impl_->corridors.emplace_back();
     impl_->corridors.back().init(impl_->settings.maxPathPolygons);
   }
-  Impl::Agent& agent = impl_->agents[slot];
-  const std::uint32_t generation = agent.generation;
-  agent = Impl::Agent{};
-  agent.generation = generation;
-  agent.active = true;
-  agent.params = sanitized(params);
-  ++impl_->liveCount;
+  Impl::Agent& agent = *impl_->agents.find(handle);
   if (!impl_->place(agent, position)) {
     log::warning("NavCrowd: an agent was added at (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
                  ", " + std::to_string(position.z) +
                  "), which is not close enough to the NavMesh; it is not on the mesh.");
   }
-  return AgentHandle{slot, generation};
+  return handle;
 }
 
-bool NavCrowd::removeAgent(AgentHandle handle) {
-  Impl::Agent* agent = impl_->find(handle);
-  if (!agent) return false;
-  agent->active = false;
-  // Generation 0 is reserved for the empty handle.
-  agent->generation = agent->generation == 0xffffffffu ? 1u : agent->generation + 1u;
-  impl_->freeSlots.push_back(handle.index);
-  --impl_->liveCount;
-  return true;
-}
+bool NavCrowd::removeAgent(AgentHandle handle) { return impl_->agents.erase(handle); }
 
 bool NavCrowd::isValid(AgentHandle handle) const { return impl_->find(handle) != nullptr; }
-int NavCrowd::agentCount() const { return impl_->liveCount; }
+int NavCrowd::agentCount() const { return impl_->agents.size(); }
 
 bool NavCrowd::setDestination(AgentHandle handle, const Vec3& point) {
   Impl::Agent* agent = impl_->lookup(handle, "setDestination");

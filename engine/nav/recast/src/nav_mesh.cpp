@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "build.hpp"
+#include "engine/core/fnv1a.hpp"
 #include "mesh_data.hpp"
 
 namespace engine::nav {
@@ -31,14 +32,7 @@ struct FileHeader {
 };
 
 // FNV-1a: catches truncation and flipped bytes, which is all a local cache file needs.
-std::uint32_t checksum(const unsigned char* data, std::size_t size) {
-  std::uint32_t hash = 2166136261u;
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= data[i];
-    hash *= 16777619u;
-  }
-  return hash;
-}
+std::uint32_t checksum(const unsigned char* data, std::size_t size) { return fnv1a32(data, size); }
 
 }  // namespace
 

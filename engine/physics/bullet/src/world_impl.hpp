@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/slot_table.hpp"
 #include "engine/physics/bullet/physics_world.hpp"
-#include "slot_table.hpp"
 
 namespace engine::physics {
 

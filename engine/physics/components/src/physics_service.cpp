@@ -18,7 +18,6 @@
 #include "engine/physics/components/wheel_collider.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
-#include "register.hpp"
 
 namespace engine {
 
@@ -296,7 +295,6 @@ struct PhysicsService::Impl {
 };
 
 PhysicsService::PhysicsService(World& world) : impl_(std::make_unique<Impl>(world)) {
-  physics_components_detail::registerTypes();
   world.addService(this);
   // Components enabled before the service existed.
   for (Collider* c : world.findObjectsOfType<Collider>()) {

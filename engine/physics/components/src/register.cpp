@@ -1,4 +1,4 @@
-#include "register.hpp"
+#include "engine/physics/components/register_types.hpp"
 
 #include "engine/physics/components/character_controller.hpp"
 #include "engine/physics/components/colliders.hpp"
@@ -9,56 +9,54 @@
 
 namespace engine {
 
-ENGINE_REGISTER_TYPE(Rigidbody, "Rigidbody", [](auto& t) {
-  t.field("mass", &Rigidbody::mass);
-  t.field("drag", &Rigidbody::drag);
-  t.field("angularDrag", &Rigidbody::angularDrag);
-  t.field("useGravity", &Rigidbody::useGravity);
-  t.field("isKinematic", &Rigidbody::isKinematic);
-})
-ENGINE_REGISTER_TYPE(Collider, "Collider", [](auto& t) {
-  t.field("center", &Collider::center);
-  t.field("friction", &Collider::friction);
-  t.field("bounciness", &Collider::bounciness);
-})
-ENGINE_REGISTER_TYPE(BoxCollider, "BoxCollider", [](auto& t) {
-  t.template inherit<Collider>();
-  t.field("size", &BoxCollider::size);
-})
-ENGINE_REGISTER_TYPE(SphereCollider, "SphereCollider", [](auto& t) {
-  t.template inherit<Collider>();
-  t.field("radius", &SphereCollider::radius);
-})
-ENGINE_REGISTER_TYPE(CapsuleCollider, "CapsuleCollider", [](auto& t) {
-  t.template inherit<Collider>();
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
-})
-ENGINE_REGISTER_TYPE(ConstantForce, "ConstantForce", [](auto& t) {
-  t.field("force", &ConstantForce::force);
-  t.field("relativeForce", &ConstantForce::relativeForce);
-})
-ENGINE_REGISTER_TYPE(CharacterController, "CharacterController", [](auto& t) {
-  t.field("center", &CharacterController::center);
-  t.field("radius", &CharacterController::radius);
-  t.field("height", &CharacterController::height);
-  t.field("slopeLimit", &CharacterController::slopeLimit);
-  t.field("stepOffset", &CharacterController::stepOffset);
-  t.field("skinWidth", &CharacterController::skinWidth);
-})
-ENGINE_REGISTER_TYPE(WheelCollider, "WheelCollider", [](auto& t) {
-  t.field("radius", &WheelCollider::radius);
-  t.field("suspensionDistance", &WheelCollider::suspensionDistance);
-  t.field("motorTorque", &WheelCollider::motorTorque);
-  t.field("brakeTorque", &WheelCollider::brakeTorque);
-  t.field("steerAngle", &WheelCollider::steerAngle);
-})
+namespace physics_components {
 
-namespace physics_components_detail {
+void registerTypes(TypeRegistry& registry) {
+  registerType<Rigidbody>(registry, "Rigidbody", [](auto& t) {
+    t.field("mass", &Rigidbody::mass);
+    t.field("drag", &Rigidbody::drag);
+    t.field("angularDrag", &Rigidbody::angularDrag);
+    t.field("useGravity", &Rigidbody::useGravity);
+    t.field("isKinematic", &Rigidbody::isKinematic);
+  });
+  registerType<Collider>(registry, "Collider", [](auto& t) {
+    t.field("center", &Collider::center);
+    t.field("friction", &Collider::friction);
+    t.field("bounciness", &Collider::bounciness);
+  });
+  registerType<BoxCollider>(registry, "BoxCollider", [](auto& t) {
+    t.template inherit<Collider>();
+    t.field("size", &BoxCollider::size);
+  });
+  registerType<SphereCollider>(registry, "SphereCollider", [](auto& t) {
+    t.template inherit<Collider>();
+    t.field("radius", &SphereCollider::radius);
+  });
+  registerType<CapsuleCollider>(registry, "CapsuleCollider", [](auto& t) {
+    t.template inherit<Collider>();
+    t.field("radius", &CapsuleCollider::radius);
+    t.field("height", &CapsuleCollider::height);
+  });
+  registerType<ConstantForce>(registry, "ConstantForce", [](auto& t) {
+    t.field("force", &ConstantForce::force);
+    t.field("relativeForce", &ConstantForce::relativeForce);
+  });
+  registerType<CharacterController>(registry, "CharacterController", [](auto& t) {
+    t.field("center", &CharacterController::center);
+    t.field("radius", &CharacterController::radius);
+    t.field("height", &CharacterController::height);
+    t.field("slopeLimit", &CharacterController::slopeLimit);
+    t.field("stepOffset", &CharacterController::stepOffset);
+    t.field("skinWidth", &CharacterController::skinWidth);
+  });
+  registerType<WheelCollider>(registry, "WheelCollider", [](auto& t) {
+    t.field("radius", &WheelCollider::radius);
+    t.field("suspensionDistance", &WheelCollider::suspensionDistance);
+    t.field("motorTorque", &WheelCollider::motorTorque);
+    t.field("brakeTorque", &WheelCollider::brakeTorque);
+    t.field("steerAngle", &WheelCollider::steerAngle);
+  });
+}
 
-// The registrations above run at static initialisation of this file, which the linker keeps only when something
-// refers to it: the PhysicsService constructor calls this.
-void registerTypes() {}
-
-}  // namespace physics_components_detail
+}  // namespace physics_components
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/components/renderers.hpp"
 
 #include "engine/render/components/graphics_service.hpp"
+#include "engine/render/components/register_types.hpp"
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
@@ -84,47 +85,54 @@ struct EnumNames<LightType> {
       {{LightType::Directional, "Directional"}, {LightType::Point, "Point"}}};
 };
 
-ENGINE_REGISTER_TYPE(MeshShape, "MeshShape", [](auto& t) {
-  t.field("primitive", &MeshShape::primitive);
-  t.field("size", &MeshShape::size);
-})
-ENGINE_REGISTER_TYPE(Camera, "Camera", [](auto& t) {
-  t.field("fieldOfView", &Camera::fieldOfView);
-  t.field("nearPlane", &Camera::nearPlane);
-  t.field("farPlane", &Camera::farPlane);
-  t.field("orthographic", &Camera::orthographic);
-  t.field("orthographicSize", &Camera::orthographicSize);
-  t.field("clearColor", &Camera::clearColor);
-  t.field("depth", &Camera::depth);
-})
-ENGINE_REGISTER_TYPE(MeshRenderer, "MeshRenderer", [](auto& t) {
-  t.field("shape", &MeshRenderer::shape);
-  t.field("shader", &MeshRenderer::shaderName);
-  t.field("color", &MeshRenderer::color);
-  t.field("castShadows", &MeshRenderer::castShadows);
-  t.field("receiveShadows", &MeshRenderer::receiveShadows);
-})
-ENGINE_REGISTER_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer", [](auto& t) { t.template inherit<MeshRenderer>(); })
-ENGINE_REGISTER_TYPE(LineRenderer, "LineRenderer", [](auto& t) {
-  t.field("positions", &LineRenderer::positions);
-  t.field("startWidth", &LineRenderer::startWidth);
-  t.field("endWidth", &LineRenderer::endWidth);
-  t.field("startColor", &LineRenderer::startColor);
-  t.field("endColor", &LineRenderer::endColor);
-})
-ENGINE_REGISTER_TYPE(SpriteRenderer, "SpriteRenderer", [](auto& t) {
-  t.field("sprite", &SpriteRenderer::sprite);
-  t.field("color", &SpriteRenderer::color);
-  t.field("size", &SpriteRenderer::size);
-  t.field("billboard", &SpriteRenderer::billboard);
-  t.field("sortingOrder", &SpriteRenderer::sortingOrder);
-})
-ENGINE_REGISTER_TYPE(Light, "Light", [](auto& t) {
-  t.field("type", &Light::type);
-  t.field("color", &Light::color);
-  t.field("intensity", &Light::intensity);
-  t.field("range", &Light::range);
-  t.field("shadows", &Light::shadows);
-})
+namespace render_components {
+
+void registerTypes(TypeRegistry& registry) {
+  registerType<MeshShape>(registry, "MeshShape", [](auto& t) {
+    t.field("primitive", &MeshShape::primitive);
+    t.field("size", &MeshShape::size);
+  });
+  registerType<Camera>(registry, "Camera", [](auto& t) {
+    t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("nearPlane", &Camera::nearPlane);
+    t.field("farPlane", &Camera::farPlane);
+    t.field("orthographic", &Camera::orthographic);
+    t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("clearColor", &Camera::clearColor);
+    t.field("depth", &Camera::depth);
+  });
+  registerType<MeshRenderer>(registry, "MeshRenderer", [](auto& t) {
+    t.field("shape", &MeshRenderer::shape);
+    t.field("shader", &MeshRenderer::shaderName);
+    t.field("color", &MeshRenderer::color);
+    t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("receiveShadows", &MeshRenderer::receiveShadows);
+  });
+  registerType<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer",
+                                    [](auto& t) { t.template inherit<MeshRenderer>(); });
+  registerType<LineRenderer>(registry, "LineRenderer", [](auto& t) {
+    t.field("positions", &LineRenderer::positions);
+    t.field("startWidth", &LineRenderer::startWidth);
+    t.field("endWidth", &LineRenderer::endWidth);
+    t.field("startColor", &LineRenderer::startColor);
+    t.field("endColor", &LineRenderer::endColor);
+  });
+  registerType<SpriteRenderer>(registry, "SpriteRenderer", [](auto& t) {
+    t.field("sprite", &SpriteRenderer::sprite);
+    t.field("color", &SpriteRenderer::color);
+    t.field("size", &SpriteRenderer::size);
+    t.field("billboard", &SpriteRenderer::billboard);
+    t.field("sortingOrder", &SpriteRenderer::sortingOrder);
+  });
+  registerType<Light>(registry, "Light", [](auto& t) {
+    t.field("type", &Light::type);
+    t.field("color", &Light::color);
+    t.field("intensity", &Light::intensity);
+    t.field("range", &Light::range);
+    t.field("shadows", &Light::shadows);
+  });
+}
+
+}  // namespace render_components
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/slot_table.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/png_writer.hpp"
 #include "engine/render/gl/text.hpp"
@@ -75,49 +76,6 @@ struct GpuTexture {
   GLuint id = 0;
   int width = 0;
   int height = 0;
-};
-
-template <typename T>
-struct Pool {
-  struct Slot {
-    std::uint32_t generation = 0;
-    bool alive = false;
-    T value;
-  };
-  std::vector<Slot> slots;
-  std::vector<std::uint32_t> freeList;
-
-  template <typename H>
-  H add(T value) {
-    std::uint32_t index;
-    if (!freeList.empty()) {
-      index = freeList.back();
-      freeList.pop_back();
-    } else {
-      index = static_cast<std::uint32_t>(slots.size());
-      slots.emplace_back();
-    }
-    Slot& slot = slots[index];
-    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
-    slot.alive = true;
-    slot.value = value;
-    return H{index, slot.generation};
-  }
-  template <typename H>
-  const T* get(H handle) const {
-    if (!handle || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.alive && slot.generation == handle.generation ? &slot.value : nullptr;
-  }
-  template <typename H>
-  bool remove(H handle, T& out) {
-    if (get(handle) == nullptr) return false;
-    Slot& slot = slots[handle.index];
-    out = slot.value;
-    slot.alive = false;
-    freeList.push_back(handle.index);
-    return true;
-  }
 };
 
 struct BatchKey {
@@ -238,8 +196,8 @@ struct Renderer::Impl {
   std::array<const void*, kShaderKindCount> boundMaterial{};
   GlProgram depthProgram;
 
-  Pool<GpuMesh> meshes;
-  Pool<GpuTexture> textures;
+  SlotTable<GpuMesh, MeshTag> meshes;
+  SlotTable<GpuTexture, TextureTag> textures;
   TextureHandle whiteTexture;
   TextureHandle particleTexture;
   std::set<std::pair<std::uint32_t, std::uint32_t>> reportedMeshes;
@@ -301,8 +259,8 @@ struct Renderer::Impl {
   bool init(std::string& error);
   void ensureTarget(int width, int height);
   GLuint textureId(TextureHandle handle) const {
-    if (const GpuTexture* t = textures.get(handle)) return t->id;
-    return textures.get(whiteTexture)->id;
+    if (const GpuTexture* t = textures.find(handle)) return t->id;
+    return textures.find(whiteTexture)->id;
   }
   void draw(GLenum mode, GLsizei count, GLsizei instances) {
     if (count <= 0 || instances <= 0) return;
@@ -347,15 +305,12 @@ struct Renderer::Impl {
 };
 
 Renderer::Impl::~Impl() {
-  for (auto& slot : meshes.slots) {
-    if (!slot.alive) continue;
-    glDeleteVertexArrays(1, &slot.value.vao);
-    glDeleteBuffers(1, &slot.value.vbo);
-    glDeleteBuffers(1, &slot.value.ibo);
-  }
-  for (auto& slot : textures.slots) {
-    if (slot.alive) glDeleteTextures(1, &slot.value.id);
-  }
+  meshes.forEach([](GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  });
+  textures.forEach([](GpuTexture& texture) { glDeleteTextures(1, &texture.id); });
   glDeleteFramebuffers(1, &sceneFbo);
   glDeleteRenderbuffers(1, &sceneColor);
   glDeleteRenderbuffers(1, &sceneDepth);
@@ -722,7 +677,7 @@ void Renderer::Impl::renderShadows() {
   glUseProgram(depthProgram.id());
   glUniformMatrix4fv(depthProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   for (const PassDraw& pass : passDraws) {
-    const GpuMesh* mesh = meshes.get(batches[pass.batch].mesh);
+    const GpuMesh* mesh = meshes.find(batches[pass.batch].mesh);
     glBindVertexArray(mesh->vao);
     bindInstances(pass.byteOffset);
     draw(GL_TRIANGLES, mesh->indexCount, pass.count);
@@ -766,7 +721,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     GlProgram& program = use(batch.material.shader());
     applyMaterial(batch.material);
     glUniform1f(program.location("uReceiveShadows"), batch.flags.receiveShadows ? 1.0f : 0.0f);
-    const GpuMesh* mesh = meshes.get(batch.mesh);
+    const GpuMesh* mesh = meshes.find(batch.mesh);
     glBindVertexArray(mesh->vao);
     bindInstances(pass.byteOffset);
     draw(GL_TRIANGLES, mesh->indexCount, pass.count);
@@ -1039,21 +994,23 @@ MeshHandle Renderer::createMesh(const MeshData& data) {
     glVertexAttribDivisor(kAttribModel + i, 1);
   }
   glBindVertexArray(0);
-  return impl_->meshes.add<MeshHandle>(mesh);
+  return impl_->meshes.insert(mesh);
 }
 
 void Renderer::destroyMesh(MeshHandle handle) {
-  GpuMesh mesh;
-  if (!impl_->meshes.remove(handle, mesh)) return;
+  const GpuMesh* found = impl_->meshes.find(handle);
+  if (!found) return;
+  const GpuMesh mesh = *found;
+  impl_->meshes.erase(handle);
   glDeleteVertexArrays(1, &mesh.vao);
   glDeleteBuffers(1, &mesh.vbo);
   glDeleteBuffers(1, &mesh.ibo);
 }
 
-bool Renderer::isAlive(MeshHandle mesh) const { return impl_->meshes.get(mesh) != nullptr; }
+bool Renderer::isAlive(MeshHandle mesh) const { return impl_->meshes.find(mesh) != nullptr; }
 
 Bounds Renderer::meshBounds(MeshHandle handle) const {
-  const GpuMesh* mesh = impl_->meshes.get(handle);
+  const GpuMesh* mesh = impl_->meshes.find(handle);
   return mesh ? mesh->bounds : Bounds{};
 }
 
@@ -1089,16 +1046,18 @@ TextureHandle Renderer::createTexture(const TextureData& data, const TextureSett
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   impl_->boundMaterial.fill(nullptr);
-  return impl_->textures.add<TextureHandle>(texture);
+  return impl_->textures.insert(texture);
 }
 
 void Renderer::destroyTexture(TextureHandle handle) {
   if (handle == impl_->whiteTexture || handle == impl_->particleTexture) return;
-  GpuTexture texture;
-  if (impl_->textures.remove(handle, texture)) glDeleteTextures(1, &texture.id);
+  if (const GpuTexture* texture = impl_->textures.find(handle)) {
+    glDeleteTextures(1, &texture->id);
+    impl_->textures.erase(handle);
+  }
 }
 
-bool Renderer::isAlive(TextureHandle texture) const { return impl_->textures.get(texture) != nullptr; }
+bool Renderer::isAlive(TextureHandle texture) const { return impl_->textures.find(texture) != nullptr; }
 
 void Renderer::uploadFont(Font& font) { font.setTexture(createTexture(font.atlas())); }
 
@@ -1144,7 +1103,7 @@ void Renderer::submitMesh(MeshHandle mesh, const Material& material, const Mat4&
 void Renderer::submitInstanced(MeshHandle mesh, const Material& material, std::span<const Mat4> worlds,
                                std::span<const Color> colors, DrawFlags flags) {
   Impl& r = *impl_;
-  if (r.meshes.get(mesh) == nullptr) {
+  if (r.meshes.find(mesh) == nullptr) {
     if (r.reportedMeshes.insert({mesh.index, mesh.generation}).second) {
       log::error("Renderer: draw of a destroyed or empty mesh handle skipped");
     }
@@ -1155,7 +1114,7 @@ void Renderer::submitInstanced(MeshHandle mesh, const Material& material, std::s
   auto [it, added] = r.batchIndex.try_emplace(key, r.batches.size());
   if (added) r.batches.push_back({mesh, material, flags, {}, {}});
   Batch& batch = r.batches[it->second];
-  const Bounds local = r.meshes.get(mesh)->bounds;
+  const Bounds local = r.meshes.find(mesh)->bounds;
   batch.instances.reserve(batch.instances.size() + worlds.size());
   batch.boxes.reserve(batch.boxes.size() + worlds.size());
   for (std::size_t i = 0; i < worlds.size(); ++i) {

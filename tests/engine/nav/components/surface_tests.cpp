@@ -9,6 +9,8 @@
 #include "engine/data/content.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/components/navigation.hpp"
+#include "engine/nav/components/register_types.hpp"
+#include "engine/render/components/register_types.hpp"
 #include "town_scene.hpp"
 
 namespace engine {
@@ -215,6 +217,8 @@ TEST_F(NavMeshBakeTest, WithBakeWritingOffAStaleBakeIsRebuiltReportedAndLeftAlon
 
 // The surface comes first in the file: it builds before the sources after it have had their hooks.
 TEST(NavMeshSurfaceScene, SceneFileBuildsTheMeshAtLoadFromSourcesListedAnywhere) {
+  render_components::registerTypes(TypeRegistry::global());
+  nav_components::registerTypes(TypeRegistry::global());
   World world;
   NavigationService& navigation = world.service<NavigationService>();
   const char* text = R"({

@@ -5,6 +5,7 @@
 
 #include "engine/physics/components/colliders.hpp"
 #include "engine/physics/components/physics_service.hpp"
+#include "engine/physics/components/register_types.hpp"
 #include "engine/physics/components/rigidbody.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
@@ -24,7 +25,10 @@ class PhysicsScene {
  public:
   static constexpr float kStep = 0.02f;
 
-  PhysicsScene() { world.createEmptyScene("Physics"); }
+  PhysicsScene() {
+    physics_components::registerTypes(TypeRegistry::global());
+    world.createEmptyScene("Physics");
+  }
 
   SceneObject& box(const std::string& name, const Vec3& position, const Vec3& size) {
     SceneObject& object = world.createObject(name);

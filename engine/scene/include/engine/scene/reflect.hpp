@@ -1,10 +1,15 @@
 #pragma once
 // Declaring authored fields. Include this in the .cpp that registers a type, not in headers.
 //
-//   ENGINE_REGISTER_TYPE(HumanScript, "HumanScript", [](auto& t) {
-//     t.field("runSpeed", &HumanScript::runSpeed);
-//     t.field("body", &HumanScript::body);  // Ref<SceneObject>
-//   });
+//   void registerHumanScriptTypes(engine::TypeRegistry& registry) {
+//     engine::registerType<HumanScript>(registry, "HumanScript", [](auto& t) {
+//       t.field("runSpeed", &HumanScript::runSpeed);
+//       t.field("body", &HumanScript::body);  // Ref<SceneObject>
+//     });
+//   }
+//
+// Registration is explicit: each module's registerTypes(TypeRegistry&) is called by the app (and by each test that
+// reads files), lower layers first, so a type is known exactly when its module was asked to register it.
 //
 // Supported field types: bool, integers, float, double, std::string, Vec2/3/4, Quat (JSON: Euler degrees [x,y,z]
 // or {"x","y","z","w"}), Color ([r,g,b,a] or "#rrggbb[aa]"), enums (integer, or a name when EnumNames is
@@ -385,34 +390,26 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-// Registers T under its printed name (namespace dotted, then class) with its fields. Idempotent.
+// Registers T under its printed name (namespace dotted, then class) with its fields, and makes the registry find it
+// by that name and by its class name. Idempotent: the fields are described once per process.
 template <class T, class Describe>
-TypeInfo& registerType(const std::string& printedName, Describe&& describe) {
+TypeInfo& registerType(TypeRegistry& registry, const std::string& printedName, Describe&& describe) {
   TypeInfo& info = typeOf<T>();
-  if (info.registered) return info;
-  info.registered = true;
-  info.name = printedName;
-  const auto dot = printedName.rfind('.');
-  info.shortName = dot == std::string::npos ? printedName : printedName.substr(dot + 1);
-  TypeBuilder<T> builder(info);
-  describe(builder);
-  TypeRegistry::global().add(&info, info.shortName);
+  if (!info.registered) {
+    info.registered = true;
+    info.name = printedName;
+    const auto dot = printedName.rfind('.');
+    info.shortName = dot == std::string::npos ? printedName : printedName.substr(dot + 1);
+    TypeBuilder<T> builder(info);
+    describe(builder);
+  }
+  registry.add(&info, info.shortName);
   return info;
 }
 
 template <class T>
-TypeInfo& registerType(const std::string& printedName) {
-  return registerType<T>(printedName, [](TypeBuilder<T>&) {});
+TypeInfo& registerType(TypeRegistry& registry, const std::string& printedName) {
+  return registerType<T>(registry, printedName, [](TypeBuilder<T>&) {});
 }
 
 }  // namespace engine
-
-// Registers a type at static-initialisation time from the .cpp that defines it. The game library is linked
-// whole into the executable so these run (see game/CMakeLists.txt).
-#define ENGINE_REGISTER_TYPE_CONCAT2(a, b) a##b
-#define ENGINE_REGISTER_TYPE_CONCAT(a, b) ENGINE_REGISTER_TYPE_CONCAT2(a, b)
-#define ENGINE_REGISTER_TYPE(Type, printedName, ...)                                  \
-  namespace {                                                                         \
-  [[maybe_unused]] const bool ENGINE_REGISTER_TYPE_CONCAT(registered_, __COUNTER__) = \
-      (::engine::registerType<Type>(printedName __VA_OPT__(, ) __VA_ARGS__), true);   \
-  }

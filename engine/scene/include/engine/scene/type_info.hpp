@@ -3,7 +3,7 @@
 // that one table serves loading scene files, cloning (with references inside the clone remapped), copying
 // marked fields between components, and the JSON form of data assets.
 //
-//   registerType<PlayerController>("PlayerController", [](auto& t) {
+//   registerType<PlayerController>(registry, "PlayerController", [](auto& t) {
 //     t.field("speed", &PlayerController::speed);
 //     t.field("target", &PlayerController::target);   // Ref<Transform>: remapped on clone
 //   });
@@ -89,7 +89,8 @@ struct TypeInfo {
   const FieldInfo* findField(const std::string& fieldName) const;
 };
 
-// All reflected types, by printed name, class name and C++ type.
+// All reflected types, by printed name, class name and C++ type. Scene and data files are read through global(),
+// which each module's registerTypes(TypeRegistry&) fills; nothing registers itself.
 class TypeRegistry {
  public:
   static TypeRegistry& global();

@@ -36,6 +36,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/time.hpp"
+#include "engine/scene/type_info.hpp"
 
 namespace engine {
 
@@ -239,6 +240,10 @@ class World {
   bool sceneLoadPending() const { return pendingLoad_ >= 0; }
   // The last error from refusing a scene.
   const std::string& lastSceneError() const { return lastSceneError_; }
+  // The types scene files may name: the process-wide registry the modules' registerTypes fill, unless a world is
+  // given its own (a test of what a program that forgot a module would see).
+  const TypeRegistry& types() const { return *types_; }
+  void useTypes(const TypeRegistry& registry) { types_ = &registry; }
 
   // ---- Internal (used by the scene module itself) ----
   RoutineScheduler& scheduler() { return *scheduler_; }
@@ -387,6 +392,7 @@ class World {
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;
   std::string lastSceneError_;
+  const TypeRegistry* types_ = &TypeRegistry::global();
   bool firstFrame_ = true;
 };
 

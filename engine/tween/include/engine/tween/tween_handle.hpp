@@ -1,17 +1,13 @@
 #pragma once
-// TweenHandle: names one tween of the runner. A slot index plus a serial number unique in the process, so a
-// handle of a finished or killed tween (or of an earlier world) never names a newer tween in the same slot.
-// The default handle names nothing.
+// TweenHandle: names one tween of a runner (engine/core/handle.hpp). Its generation is unique in the process, so a
+// handle of a finished or killed tween, or of a runner destroyed with its scene, never names a newer tween. The
+// default handle names nothing.
 #include <cstdint>
+
+#include "engine/core/handle.hpp"
 
 namespace engine::tween {
 
-struct TweenHandle {
-  std::uint32_t index = 0;
-  std::uint64_t serial = 0;  // 0: none
-
-  bool isNull() const { return serial == 0; }
-  friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
-};
+using TweenHandle = Handle<struct TweenTag, std::uint64_t>;
 
 }  // namespace engine::tween

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/slot_table.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/tween/ease.hpp"
@@ -71,7 +72,7 @@ class TweenRunner : public Component {
   bool isActive(TweenHandle handle) const;
   bool isPlaying(TweenHandle handle) const;
   bool isComplete(TweenHandle handle) const;
-  std::size_t activeCount() const { return active_; }
+  std::size_t activeCount() const { return static_cast<std::size_t>(tweens_.size()); }
 
   // Keeps the runner out of hierarchy listings: it is plumbing.
   bool hideInHierarchy = true;
@@ -82,10 +83,6 @@ class TweenRunner : public Component {
 
  private:
   struct Tween;
-  struct Slot {
-    std::uint64_t serial = 0;  // 0: free
-    std::shared_ptr<Tween> tween;
-  };
 
   Tween* find(TweenHandle handle) const;
   void update(std::size_t index, float frameTime);
@@ -93,9 +90,7 @@ class TweenRunner : public Component {
   void killAt(std::size_t index, bool complete);
   bool matches(const Tween& tween, const Object& object) const;
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> freeSlots_;
-  std::size_t active_ = 0;
+  SlotTable<std::shared_ptr<Tween>, TweenTag, std::uint64_t, Generations::ProcessWide> tweens_;
 };
 
 }  // namespace engine::tween

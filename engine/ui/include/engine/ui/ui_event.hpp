@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -33,32 +35,47 @@ struct PersistentCall {
 };
 
 // Named actions that persistent listeners call, per component type and argument list. An action defined for a
-// type serves its derived types too.
+// type serves its derived types too. Defining the same name for the same type again replaces it, so registering a
+// module's types twice leaves one action.
 class UiActions {
  public:
   template <class T, class... Args>
   static void define(const std::string& method, void (T::*action)(Args...)) {
-    table<Args...>().emplace(method, [action](Component& target, Args... args) {
-      auto* typed = dynamic_cast<T*>(&target);
-      if (!typed) return false;
-      (typed->*action)(args...);
-      return true;
-    });
+    Entry<Args...> entry{std::type_index(typeid(T)), [action](Component& target, Args... args) {
+                           auto* typed = dynamic_cast<T*>(&target);
+                           if (!typed) return false;
+                           (typed->*action)(args...);
+                           return true;
+                         }};
+    auto& actions = table<Args...>();
+    auto [first, last] = actions.equal_range(method);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.type == entry.type) {
+        it->second = std::move(entry);
+        return;
+      }
+    }
+    actions.emplace(method, std::move(entry));
   }
   // Calls the action named `method` that fits the target's type; false when none does.
   template <class... Args>
   static bool invoke(Component& target, const std::string& method, Args... args) {
     auto [first, last] = table<Args...>().equal_range(method);
     for (auto it = first; it != last; ++it) {
-      if (it->second(target, args...)) return true;
+      if (it->second.call(target, args...)) return true;
     }
     return false;
   }
 
  private:
   template <class... Args>
-  static std::multimap<std::string, std::function<bool(Component&, Args...)>>& table() {
-    static std::multimap<std::string, std::function<bool(Component&, Args...)>> actions;
+  struct Entry {
+    std::type_index type;
+    std::function<bool(Component&, Args...)> call;
+  };
+  template <class... Args>
+  static std::multimap<std::string, Entry<Args...>>& table() {
+    static std::multimap<std::string, Entry<Args...>> actions;
     return actions;
   }
 };

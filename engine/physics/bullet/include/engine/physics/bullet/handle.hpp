@@ -1,21 +1,9 @@
 #pragma once
-// Handles to what a physics world owns: bodies, characters, vehicles.
-// A handle is a slot index plus the slot's generation. Generation 0 is never issued, so a value-initialised handle
-// is "none"; destroying the target bumps the slot's generation, so an old handle is detected as stale instead of
-// reaching whatever reuses the slot.
-#include <cstdint>
+// Handles to what a physics world owns: bodies, characters, vehicles (engine/core/handle.hpp). A handle stays safe
+// to keep after its target is destroyed: PhysicsWorld::isValid and every call taking it see it as stale.
+#include "engine/core/handle.hpp"
 
 namespace engine::physics {
-
-template <typename Tag>
-struct Handle {
-  std::uint32_t index = 0;
-  std::uint32_t generation = 0;
-
-  // True for any issued handle, stale or not; PhysicsWorld::isValid says whether it still refers to something.
-  explicit operator bool() const { return generation != 0; }
-  friend bool operator==(const Handle&, const Handle&) = default;
-};
 
 struct BodyTag;
 struct CharacterTag;
