@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <type_traits>
 
+#include "engine/math/number_text.hpp"
 #include "game/game.hpp"
 #include "version.hpp"
 
@@ -12,17 +14,22 @@ namespace {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto value = engine::number_text::parseFloat(text);
+    if (value) out = *value;
+    return value.has_value();
+  } else {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool parseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  const auto value = engine::number_text::parseDouble(text);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 // A flag: `apply` ignores the (always empty) value.

@@ -114,6 +114,13 @@ bool PlayState::countdownOver() const {
   return timerObject && (!timerObject->activeInHierarchy() || (timer && timer->isStarted && timer->timeNumb <= 0));
 }
 
+int PlayState::countdownSeconds() const {
+  if (!fight_) return -1;
+  engine::SceneObject* timerObject = static_cast<const BossModeScript*>(fight_)->timer.get();
+  const auto* timer = timerObject ? timerObject->getComponent<Timer>() : nullptr;
+  return timer ? timer->timeNumb : -1;
+}
+
 bool PlayState::fightStarted() const { return fight_ && static_cast<const BossModeScript*>(fight_)->hasFightStarted(); }
 
 bool PlayState::levelOver() const {

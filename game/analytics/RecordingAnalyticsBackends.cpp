@@ -1,18 +1,13 @@
 #include "game/analytics/RecordingAnalyticsBackends.hpp"
 
-#include <charconv>
-
+#include "engine/math/number_text.hpp"
 #include "game/analytics/AnalyticsServices.hpp"
 #include "game/analytics/AnalyticsSettings.hpp"
 
 namespace VorlanLibrary::Core {
 namespace {
 
-std::string number(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text), value);
-  return std::string(text, result.ptr);
-}
+std::string number(float value) { return engine::number_text::shortest(value); }
 
 class RecordingGameAnalytics : public GameAnalyticsService {
  public:

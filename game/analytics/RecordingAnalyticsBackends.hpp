@@ -12,7 +12,7 @@
 //   events.log <name>[ <key>=<value>...] | events.send
 //   social.initialize <appId> <masked token> <locale> | social.activate
 //   attribution.instance <masked key> | attribution.connect | attribution.track <name>[ <value>]
-// Values print with std::to_chars (shortest round trip), so 2.5 prints as 2.5.
+// Values print in their shortest round-trip form (engine::number_text), so 2.5 prints as 2.5.
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "game/analytics/VorlanAnalytics.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
+#include "engine/math/number_text.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/reflect.hpp"
@@ -17,11 +17,7 @@
 namespace VorlanLibrary::Core {
 namespace {
 
-std::string floatText(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text), value);
-  return std::string(text, result.ptr);
-}
+std::string floatText(float value) { return engine::number_text::shortest(value); }
 
 // Reads the whole text (surrounding blanks allowed) as a float, in the C number format this host uses.
 std::optional<float> parseFloat(std::string_view text) {
@@ -30,10 +26,7 @@ std::optional<float> parseFloat(std::string_view text) {
   const auto last = text.find_last_not_of(" \t\r\n");
   text = text.substr(first, last - first + 1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
+  return engine::number_text::parseFloat(text);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "game/ui/UnitsFormat.hpp"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/math/number_text.hpp"
 
 std::string FormatFixed(float value, int decimals) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0.0f ? "Infinity" : "-Infinity";
   if (decimals < 0) decimals = 0;
-  char buffer[128];
-  // Shortest round-trip digits in plain positional form; to_chars ignores the locale.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-  const std::string text(buffer, result.ptr);
+  // Shortest round-trip digits in plain positional form, whatever the locale.
+  const std::string text = engine::number_text::shortestFixed(std::fabs(value));
   const std::size_t point = text.find('.');
   std::string digits = text.substr(0, point);  // the whole part, then the kept decimals
   std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);

@@ -196,7 +196,10 @@ void Animator::bindBones() {
       bound.restRotation = found->localRotation();
       bound.restPosition = found->localPosition();
     }
-    for (const auto& [owner, palette] : palettes) {
+    for (const auto& entry : palettes) {
+      // Named, not a structured binding: a lambda below captures it, which C++20 compilers do not all accept.
+      Component* const owner = entry.first;
+      auto* const palette = entry.second;
       const int slot = palette->boneIndex(boneName(bone));
       if (slot < 0) continue;
       auto known = std::find_if(palettes_.begin(), palettes_.end(),

@@ -1,8 +1,6 @@
 #pragma once
 // Private state shared by the context and its event pump.
 #include <SDL.h>
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
 
 #include <map>
 
@@ -15,12 +13,13 @@ struct GraphicsContext::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext sdlContext = nullptr;
   bool ownsSdlVideo = false;
-  EGLDisplay eglDisplay = EGL_NO_DISPLAY;
-  EGLContext eglContext = EGL_NO_CONTEXT;
-  // Offscreen target.
-  GLuint framebuffer = 0;
-  GLuint colorBuffer = 0;
-  GLuint depthBuffer = 0;
+  // The desktop's surfaceless EGL handles (EGLDisplay, EGLContext), untyped so this header needs no EGL.
+  void* eglDisplay = nullptr;
+  void* eglContext = nullptr;
+  // Offscreen target (GL names).
+  unsigned framebuffer = 0;
+  unsigned colorBuffer = 0;
+  unsigned depthBuffer = 0;
   int width = 0;
   int height = 0;
   bool fullscreen = false;

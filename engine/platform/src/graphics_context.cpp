@@ -1,5 +1,8 @@
 #include "engine/platform/graphics_context.hpp"
 
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

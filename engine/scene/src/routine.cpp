@@ -60,13 +60,13 @@ bool RoutineHandle::operator==(const RoutineHandle& other) const {
   return !state_.owner_before(other.state_) && !other.state_.owner_before(state_);
 }
 
-void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> waiting) {
+void RoutineHandle::await_suspend(coro::coroutine_handle<Routine::promise_type> waiting) {
   RoutineState* parent = waiting.promise().state;
   auto child = state_.lock();
   parent->world->scheduler().waitFor(*parent, *child);
 }
 
-void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> waiting) {
+void Wait::await_suspend(coro::coroutine_handle<Routine::promise_type> waiting) {
   RoutineState* state = waiting.promise().state;
   state->world->scheduler().wait(*state, kind_, amount_, std::move(predicate_));
 }

@@ -45,6 +45,8 @@ class PlayState {
   int level() const;
   // The town's countdown has run out (or is gone): the arena comes next.
   bool countdownOver() const;
+  // Whole seconds the countdown shows (its full length before it starts); -1 without one.
+  int countdownSeconds() const;
   bool fightStarted() const;
   // The fight has ended or the game shows a result.
   bool levelOver() const;

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/math/number_text.hpp"
 #include "engine/math/random.hpp"
 #include "engine/math/types.hpp"
 #include "engine/scene/component.hpp"
@@ -24,6 +25,8 @@ template <class E>
 std::string textOf(const E& element) {
   if constexpr (std::is_convertible_v<const E&, std::string_view>) {
     return std::string(std::string_view(element));
+  } else if constexpr (std::is_floating_point_v<E>) {
+    return engine::number_text::shortest(element);
   } else if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof(text), element);

@@ -1,12 +1,24 @@
 #include "gl_program.hpp"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
 
 namespace {
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+// The sources are written against "#version 330 core"; the platform's header takes that line's place.
+std::string withPlatformHeader(const char* source) {
+  constexpr std::string_view kWrittenFor = "#version 330 core\n";
+  std::string_view text(source);
+  if (text.substr(0, kWrittenFor.size()) == kWrittenFor) text.remove_prefix(kWrittenFor.size());
+  return std::string(gl_api::kShaderHeader) + std::string(text);
+}
+
+GLuint compile(GLenum type, const char* written, std::string& error) {
+  const std::string text = withPlatformHeader(written);
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

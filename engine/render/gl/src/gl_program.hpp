@@ -1,6 +1,6 @@
 #pragma once
 // A linked GL program with cached uniform locations.
-#include <epoxy/gl.h>
+#include "gl_api.hpp"
 
 #include <string>
 #include <string_view>

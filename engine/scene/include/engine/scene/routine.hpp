@@ -33,12 +33,12 @@
 //   Wait ready = waitUntil([target] { return target->arrived(); });
 //   co_await ready;
 // A capturing lambda that is itself a coroutine outlives its captures: use functions taking arguments by value.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
+#include "engine/scene/coroutine.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
@@ -59,13 +59,13 @@ class Routine {
     template <class Self, class... Rest>
     requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
     explicit promise_type(Self& self, Rest&... /*rest*/) : owner(&self), ownerLife(self.liveness()) {}
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -101,7 +101,7 @@ class RoutineHandle {
 
   // co_await handle: waits for that routine to finish.
   bool await_ready() const noexcept { return !running(); }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> waiting);
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> waiting);
   void await_resume() const noexcept {}
 
  private:
@@ -130,7 +130,7 @@ class Wait {
   }
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> waiting);
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> waiting);
   void await_resume() const noexcept {}
 
  private:

@@ -1,0 +1,11 @@
+# Writes WEB_DIR/service-worker.js from TEMPLATE with @BUILD_ID@ replaced by a hash of the files it caches.
+set(_id "")
+foreach(_name index.html tendrils-page.js manifest.webmanifest tendrils.js tendrils.wasm tendrils.data)
+  if(EXISTS ${WEB_DIR}/${_name})
+    file(SHA256 ${WEB_DIR}/${_name} _hash)
+    string(APPEND _id ${_hash})
+  endif()
+endforeach()
+string(SHA256 BUILD_ID "${_id}")
+string(SUBSTRING ${BUILD_ID} 0 16 BUILD_ID)
+configure_file(${TEMPLATE} ${WEB_DIR}/service-worker.js @ONLY)
