@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "desktop_start.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/haptics/haptics.hpp"
@@ -22,10 +23,9 @@
 #include "engine/render/components/graphics_service.hpp"
 #include "engine/scene/time.hpp"
 #include "engine/scene/world.hpp"
-#include "game/play_state.hpp"
 #include "game/game.hpp"
+#include "game/play_state.hpp"
 #include "host.hpp"
-#include "desktop_start.hpp"
 #include "host_loop.hpp"
 #include "persistence.hpp"
 #include "rendering_host.hpp"

@@ -8,8 +8,8 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/world.hpp"
 #include "game/creature/CharacterLegsScript.hpp"
-#include "game/type_registration.hpp"
 #include "game/creature/CreatureGrowth.hpp"
+#include "game/type_registration.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/scene/transform.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/PreferenceKeys.hpp"
-#include "game/type_registration.hpp"
 #include "game/creature/CreatureGrowth.hpp"
+#include "game/type_registration.hpp"
 
 using engine::Preferences;
 

@@ -4,8 +4,8 @@
 #include "engine/scene/reflect.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/image.hpp"
-#include "game/type_registration.hpp"
 #include "game/core/PreferenceKeys.hpp"
+#include "game/type_registration.hpp"
 
 void PowerAttackScript::onStart() {
   if (engine::SceneObject* hint = firstKillHint.get()) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 
 #include "desktop_start.hpp"
 #include "engine/prefs/data_folder.hpp"
@@ -59,10 +59,11 @@ struct Outcome {
 // The game's executable, windowed, on no display at all; bounded by a timeout in case it would run on.
 Outcome runWithoutDisplay(const fs::path& data) {
   const fs::path errFile = data.parent_path() / "stderr.txt";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "
-                              "timeout 60 '" +
-                              std::string(TENDRILS_EXECUTABLE) + "' --data-dir '" + data.string() + "' 2> '" +
-                              errFile.string() + "' > /dev/null";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "
+      "timeout 60 '" +
+      std::string(TENDRILS_EXECUTABLE) + "' --data-dir '" + data.string() + "' 2> '" + errFile.string() +
+      "' > /dev/null";
   Outcome run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -96,10 +97,10 @@ TEST_F(DesktopStartRun, ASecondWindowedCopyIsRefusedWithTheBoxTextOnStderr) {
   // No display: the box cannot show, so this ends without a player to dismiss it; the text is the same.
   const Outcome run = runWithoutDisplay(root_ / "data");
   EXPECT_EQ(run.status, 1) << run.err;
-  const std::string expected =
-      "tendrils: " + app::secondCopyText("another copy of the game is already using the data folder '" +
-                                         (root_ / "data").string() + "'") +
-      "\n";
+  const std::string expected = "tendrils: " +
+                               app::secondCopyText("another copy of the game is already using the data folder '" +
+                                                   (root_ / "data").string() + "'") +
+                               "\n";
   EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
 }
 

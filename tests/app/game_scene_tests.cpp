@@ -20,10 +20,11 @@
 
 #include "command_line.hpp"
 #include "engine/prefs/preferences.hpp"
-#include "engine/render/gl/font.hpp"
 #include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/font.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/scene/time.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/type_of.hpp"
 #include "engine/ui/button.hpp"
@@ -33,7 +34,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/scene/time.hpp"
 #include "engine/ui/ui_renderer.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/InputManager.hpp"
@@ -333,9 +333,9 @@ TEST_P(HudLayout, TheSavingNoticeHidesNothingOfTheHud) {
   scene.find("BossUI/SafeArea/TapToAttack").setActive(true);
   scene.tick(1);
   scene.layout();
-  const std::vector<std::string> top{"HUD/SafeArea/Loot0",       "HUD/SafeArea/Loot1",      "HUD/SafeArea/Loot2",
-                                     "HUD/SafeArea/Loot3",       "HUD/SafeArea/MoneyPanel", "HUD/SafeArea/LevelLabel",
-                                     "HUD/SafeArea/Gear",        "HUD/SafeArea/PowerBar"};
+  const std::vector<std::string> top{"HUD/SafeArea/Loot0", "HUD/SafeArea/Loot1",      "HUD/SafeArea/Loot2",
+                                     "HUD/SafeArea/Loot3", "HUD/SafeArea/MoneyPanel", "HUD/SafeArea/LevelLabel",
+                                     "HUD/SafeArea/Gear",  "HUD/SafeArea/PowerBar"};
   std::vector<std::string> town = top;
   town.insert(town.end(), {"LevelHUD/SafeArea/Countdown", "LevelHUD/SafeArea/Upgrades/StartScreen",
                            "LevelHUD/SafeArea/Upgrades/Time", "LevelHUD/SafeArea/Upgrades/Speed",

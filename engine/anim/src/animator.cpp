@@ -202,8 +202,8 @@ void Animator::bindBones() {
       auto* const palette = entry.second;
       const int slot = palette->boneIndex(boneName(bone));
       if (slot < 0) continue;
-      auto known = std::find_if(palettes_.begin(), palettes_.end(),
-                                [&](const BoundPalette& p) { return p.palette == palette; });
+      auto known =
+          std::find_if(palettes_.begin(), palettes_.end(), [&](const BoundPalette& p) { return p.palette == palette; });
       if (known == palettes_.end()) {
         palettes_.push_back({Ref<Component>(owner), palette, {}});
         known = palettes_.end() - 1;
@@ -418,8 +418,8 @@ void registerTypes(TypeRegistry& registry) {
   registerType<AnimatorController>(registry, "AnimatorController",
                                    [](TypeBuilder<AnimatorController>& t) { describeController(t); });
   registerType<Animator>(registry, "Animator", [](auto& t) {
-  t.field("controller", &Animator::controller);
-  t.field("speed", &Animator::speed);
+    t.field("controller", &Animator::controller);
+    t.field("speed", &Animator::speed);
   });
 }
 

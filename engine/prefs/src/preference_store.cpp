@@ -355,8 +355,7 @@ bool PreferenceStore::reopen(FlushMode mode) {
   std::error_code code;
   if (state.path.has_parent_path()) std::filesystem::create_directories(state.path.parent_path(), code);
   std::filesystem::path aside;
-  prefs::OpenResult opened =
-      openOwn(state.path, mode == FlushMode::Final ? kFinalBusyWaitMs : 0, aside, state.notice);
+  prefs::OpenResult opened = openOwn(state.path, mode == FlushMode::Final ? kFinalBusyWaitMs : 0, aside, state.notice);
   if (opened.problem != prefs::OpenProblem::None) {
     // A file found damaged now is not moved aside from here: what play changed stays pending in memory.
     state.problem = "cannot use the store " + quoted(state.path) + ": " + opened.reason;

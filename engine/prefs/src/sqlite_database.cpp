@@ -221,8 +221,7 @@ std::string SqliteDatabase::foreignLog(const std::filesystem::path& file) {
   const std::string holds = "holds " + std::to_string(committedTransactions) + " committed transaction(s)";
   if (!mainPresent) return "its write-ahead log " + holds + " but the store file itself is missing or empty";
   if (pageSize != mainPageSize) {
-    return "its write-ahead log has pages of " + numberText(pageSize) + " bytes, the store " +
-           numberText(mainPageSize);
+    return "its write-ahead log has pages of " + numberText(pageSize) + " bytes, the store " + numberText(mainPageSize);
   }
   if (identity == 0) return {};  // a file from before identities: nothing to tell its own log by
   if (transactionsWithoutIdentity > 0) {

@@ -66,11 +66,11 @@ TEST_F(AnimWorld, APaletteRigIsPosedLikeARigOfTransforms) {
   Animator& b = animate(*root);
   struct Step {
     int frame;
-    const char* play;   // nullptr: none
-    int canWalk;        // -1: unchanged
+    const char* play;  // nullptr: none
+    int canWalk;       // -1: unchanged
   };
-  const std::vector<Step> script = {{0, "Walk", -1}, {20, "Run", -1},      {45, "Carried", -1}, {70, "Idle", -1},
-                                    {80, nullptr, 1}, {95, nullptr, 0},    {110, "Jump", -1},   {200, "WalkRifle", -1}};
+  const std::vector<Step> script = {{0, "Walk", -1},  {20, "Run", -1},  {45, "Carried", -1}, {70, "Idle", -1},
+                                    {80, nullptr, 1}, {95, nullptr, 0}, {110, "Jump", -1},   {200, "WalkRifle", -1}};
   std::size_t next = 0;
   for (int frame = 0; frame < 230; ++frame) {
     while (next < script.size() && script[next].frame == frame) {

@@ -82,9 +82,9 @@ struct Placement {
   // Puts the store at `file` (progress level 3, 22 coins, closed cleanly unless it says otherwise) and the log
   // beside it; `scratch` is a folder for other databases.
   std::function<void(const fs::path& file, const fs::path& scratch)> make;
-  bool foreign;       // the log must be moved aside
-  int level, coins;   // what the store holds afterwards (0: absent)
-  const char* why;    // part of the reason given for a foreign log
+  bool foreign;      // the log must be moved aside
+  int level, coins;  // what the store holds afterwards (0: absent)
+  const char* why;   // part of the reason given for a foreign log
 };
 
 void PrintTo(const Placement& placement, std::ostream* out) { *out << placement.name; }
@@ -98,8 +98,9 @@ void gameStore(const fs::path& file) {
 // A store made before stores carried an identity: our kv table, user_version 0, WAL mode.
 void storeWithoutIdentity(const fs::path& file) {
   RawDatabase old(file);
-  old.run("PRAGMA journal_mode = WAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
-          "INSERT INTO kv VALUES ('level', 3), ('coins', 22);");
+  old.run(
+      "PRAGMA journal_mode = WAL; CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+      "INSERT INTO kv VALUES ('level', 3), ('coins', 22);");
 }
 
 const Placement kPlacements[] = {
@@ -160,9 +161,10 @@ const Placement kPlacements[] = {
        Snapshot own;
        {
          RawDatabase old(file);
-         old.run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
-                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES ('level', 5), ('coins', 50);");
+         old.run(
+             "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+             "CREATE TABLE kv(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+             "INSERT INTO kv VALUES ('level', 5), ('coins', 50);");
          own = Snapshot{readFile(file), readFile(log(file))};
        }
        place(file, own);
@@ -196,8 +198,8 @@ TEST_P(ForeignLog, IsMovedAsideAndTheStoresOwnProgressKept) {
     EXPECT_EQ(store->recoveryNotice(), "");
   } else {
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
-                                 std::regex(R"(preferences\.sqlite3\.corrupt-\d{8}T\d{6}Z-wal)")))
+    EXPECT_TRUE(
+        std::regex_match(aside[0].filename().string(), std::regex(R"(preferences\.sqlite3\.corrupt-\d{8}T\d{6}Z-wal)")))
         << aside[0];
     EXPECT_TRUE(readFile(aside[0]) == placedLog) << "the foreign log is kept as it was";
     ASSERT_EQ(captured.countAt(engine::log::Level::Error), 1) << "said once";

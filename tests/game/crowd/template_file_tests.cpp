@@ -114,8 +114,9 @@ TEST_F(CrowdTest, TheShippedHumansAreAHandfulOfObjectsWhoseLimbsTheAnimatorPoses
     for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) {
       const int slot = body->boneIndex(limb);
       ASSERT_GE(slot, 0) << limb;
-      EXPECT_GT(engine::quaternion::angle(body->restPose(slot).rotation, poses[static_cast<std::size_t>(slot)].rotation),
-                0.5f)
+      EXPECT_GT(
+          engine::quaternion::angle(body->restPose(slot).rotation, poses[static_cast<std::size_t>(slot)].rotation),
+          0.5f)
           << limb << " swings";
     }
     const Transform* head = h.transform().find("Body/Head");

@@ -68,9 +68,9 @@ GraphicsService::ShapeMesh GraphicsService::meshFor(const MeshShape& shape) {
   } else if (shape.primitive == "cylinder" || shape.primitive == "cone") {
     scale = Vec3(s.x, s.y, s.x);
   }
-  const std::string key = scale ? shape.primitive
-                                : shape.primitive + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
-                                      std::to_string(s.z);
+  const std::string key =
+      scale ? shape.primitive
+            : shape.primitive + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.z);
   if (auto it = meshCache_.find(key); it != meshCache_.end()) return {it->second, scale.value_or(Vec3(1.0f))};
   render::MeshData data;
   if (shape.primitive == "sphere") {
@@ -170,8 +170,8 @@ void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& 
                      "'; the part follows the renderer");
       }
       const ShapeMesh shape = meshFor(part.shape);
-      resolved.local = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(quaternion::fromEuler(part.rotation)) *
-                       glm::scale(Mat4(1.0f), shape.scale);
+      resolved.local = glm::translate(Mat4(1.0f), part.position) *
+                       glm::mat4_cast(quaternion::fromEuler(part.rotation)) * glm::scale(Mat4(1.0f), shape.scale);
       resolved.mesh = shape.mesh;
       // The renderer's shader, so a part looks like the body it belongs to; shared by every equal part.
       resolved.material = sharedMaterial(skin.shaderName, part.color);

@@ -2,9 +2,9 @@
 // A linked GL program with cached uniform locations.
 #include "gl_api.hpp"
 
+#include <map>
 #include <string>
 #include <string_view>
-#include <map>
 
 namespace engine::render {
 

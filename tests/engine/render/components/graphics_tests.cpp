@@ -154,7 +154,9 @@ TEST(GraphicsScene, SkinnedPartsAreDrawnAtTheirBonesPoses) {
   skin.resetPose();
   // Camera at z = -5 looking along +Z (+X to the right). Body centre at y = 1, part centre at y = -0.2.
   const int centreX = 80;
-  const auto row = [](float y) { return static_cast<int>(120 + y / (2.0f * 5.0f * std::tan(glm::radians(30.0f))) * 240); };
+  const auto row = [](float y) {
+    return static_cast<int>(120 + y / (2.0f * 5.0f * std::tan(glm::radians(30.0f))) * 240);
+  };
   render::FrameCapture f = scene.frame();
   EXPECT_TRUE(isRed(f.at(centreX, row(-0.2f)))) << "the part at its bone's rest pose";
   EXPECT_GT(f.at(centreX, row(1.0f))[2], 150) << "the renderer's own shape";

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/color.hpp"
 #include "engine/data/data_asset.hpp"
+#include "engine/math/color.hpp"
 #include "engine/render/gl/camera.hpp"
 #include "engine/render/gl/handles.hpp"
 #include "engine/render/gl/material.hpp"
