@@ -5,28 +5,16 @@
 #include <regex>
 #include <string>
 
-#include "engine/anim/register_types.hpp"
 #include "engine/data/content.hpp"
-#include "engine/nav/components/register_types.hpp"
-#include "engine/physics/components/register_types.hpp"
-#include "engine/render/components/register_types.hpp"
 #include "engine/scene/type_info.hpp"
 #include "engine/scene/world.hpp"
-#include "engine/tween/register_types.hpp"
-#include "engine/ui/register_types.hpp"
 #include "game/core/BuildList.hpp"
 #include "session.hpp"
+#include "support/registered_types.hpp"
 
 namespace {
 
-void registerEngineModules(engine::TypeRegistry& registry) {
-  engine::ui::registerTypes(registry);
-  engine::anim::registerTypes(registry);
-  engine::tween::registerTypes(registry);
-  engine::render_components::registerTypes(registry);
-  engine::nav_components::registerTypes(registry);
-  engine::physics_components::registerTypes(registry);
-}
+void registerEngineModules(engine::TypeRegistry& registry) { tests::registerEngineTypes(registry); }
 
 TEST(TypeRegistration, AFileNamingTypesOfAModuleNeverRegisteredIsRefusedNamingFileObjectAndType) {
   engine::setContentDirectory(TENDRILS_TEST_CONTENT_DIR);

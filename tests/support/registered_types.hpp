@@ -12,8 +12,7 @@
 
 namespace tests {
 
-inline void registerEngineTypes() {
-  engine::TypeRegistry& registry = engine::TypeRegistry::global();
+inline void registerEngineTypes(engine::TypeRegistry& registry = engine::TypeRegistry::global()) {
   engine::ui::registerTypes(registry);
   engine::anim::registerTypes(registry);
   engine::tween::registerTypes(registry);
