@@ -16,19 +16,12 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs_test::asideFiles;
 using prefs_test::numbered;
 using prefs_test::RawDatabase;
 using prefs_test::readFile;
 using prefs_test::TempFolder;
 using prefs_test::writeFile;
-
-std::vector<fs::path> asideFiles(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
-  }
-  return found;
-}
 
 // A real store with enough rows to span many pages, then one page in the middle overwritten.
 void writeStoreWithADamagedPage(const fs::path& file) {

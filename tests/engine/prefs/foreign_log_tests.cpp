@@ -21,18 +21,11 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs_test::asideFiles;
 using prefs_test::RawDatabase;
 using prefs_test::readFile;
 using prefs_test::TempFolder;
 using prefs_test::writeFile;
-
-std::vector<fs::path> asideFiles(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
-  }
-  return found;
-}
 
 std::string log(const fs::path& file) { return file.string() + "-wal"; }
 
