@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/anim/animation_service.hpp"
-#include "engine/anim/register_types.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/content.hpp"
 #include "engine/haptics/haptics.hpp"
@@ -13,17 +12,12 @@
 #include "engine/log/log.hpp"
 #include "engine/math/random.hpp"
 #include "engine/nav/components/nav_mesh_surface.hpp"
-#include "engine/nav/components/register_types.hpp"
-#include "engine/physics/components/register_types.hpp"
 #include "engine/prefs/data_folder.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/render/components/graphics_service.hpp"
-#include "engine/render/components/register_types.hpp"
 #include "engine/scene/application.hpp"
 #include "engine/scene/type_info.hpp"
-#include "engine/tween/register_types.hpp"
-#include "engine/ui/register_types.hpp"
 #include "game/game.hpp"
 #include "install_paths.hpp"
 #include "language.hpp"
@@ -37,12 +31,7 @@ void onSignal(int) { g_stop = 1; }
 
 void registerTypes(engine::TypeRegistry& registry) {
   // Lower layers first, as the modules are built.
-  engine::ui::registerTypes(registry);
-  engine::anim::registerTypes(registry);
-  engine::tween::registerTypes(registry);
-  engine::render_components::registerTypes(registry);
-  engine::nav_components::registerTypes(registry);
-  engine::physics_components::registerTypes(registry);
+  game::registerEngineTypes(registry);
   game::registerTypes(registry);
 }
 

@@ -1,8 +1,23 @@
 #include "game/register_types.hpp"
 
+#include "engine/anim/register_types.hpp"
+#include "engine/nav/components/register_types.hpp"
+#include "engine/physics/components/register_types.hpp"
+#include "engine/render/components/register_types.hpp"
+#include "engine/tween/register_types.hpp"
+#include "engine/ui/register_types.hpp"
 #include "game/type_registration.hpp"
 
 namespace game {
+
+void registerEngineTypes(engine::TypeRegistry& registry) {
+  engine::ui::registerTypes(registry);
+  engine::anim::registerTypes(registry);
+  engine::tween::registerTypes(registry);
+  engine::render_components::registerTypes(registry);
+  engine::nav_components::registerTypes(registry);
+  engine::physics_components::registerTypes(registry);
+}
 
 // Folders in the order they build on each other: the framework, the spine, then the game's own subsystems.
 void registerTypes(engine::TypeRegistry& registry) {

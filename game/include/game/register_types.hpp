@@ -8,6 +8,10 @@ class TypeRegistry;
 
 namespace game {
 
+// The engine modules' own types (UI, animation, tweens, rendering, navigation, physics components), lower layers
+// first: the one list of them, for the app and for suites that read the game's files.
+void registerEngineTypes(engine::TypeRegistry& registry);
+
 void registerTypes(engine::TypeRegistry& registry);
 
 }  // namespace game
