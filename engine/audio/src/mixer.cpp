@@ -28,20 +28,37 @@ void Mixer::playOneShot(const AudioClip& clip, float volume, float pitch) {
   voice.active = true;
 }
 
-void Mixer::mixResampled(Voice& voice, float* out, std::size_t sampleCount) {
+namespace {
+
+// The float value of channel `c` (0 left, 1 right) of `frame`; a mono clip gives its one sample to both sides.
+inline float sampleAt(const ClipSamples& clip, std::size_t frame, std::size_t c) {
+  const auto channels = static_cast<std::size_t>(clip.channels);
+  return static_cast<float>(clip.pcm[frame * channels + std::min(c, channels - 1)]) * AudioClip::kSampleScale;
+}
+
+inline std::size_t framesOf(const ClipSamples& clip) {
+  return clip.pcm.size() / static_cast<std::size_t>(clip.channels);
+}
+
+}  // namespace
+
+void Mixer::mixResampled(Voice& voice, float* out, std::size_t frameCount) {
   // Linear interpolation between neighbouring frames: plenty for short effects shifted by a few semitones.
   constexpr std::size_t kCh = audio_format::kChannels;
-  const std::vector<float>& samples = *voice.samples;
-  const std::size_t frames = samples.size() / kCh;
-  for (std::size_t i = 0; i < sampleCount; i += kCh) {
+  const ClipSamples& clip = *voice.samples;
+  const std::size_t frames = framesOf(clip);
+  for (std::size_t i = 0; i < frameCount; ++i) {
     const auto frame = static_cast<std::size_t>(voice.cursor);
     if (frame + 1 >= frames) {
       voice.active = false;
       return;
     }
     const auto t = static_cast<float>(voice.cursor - static_cast<double>(frame));
-    const float* a = samples.data() + frame * kCh;
-    for (std::size_t c = 0; c < kCh; ++c) out[i + c] += (a[c] + (a[c + kCh] - a[c]) * t) * voice.volume;
+    for (std::size_t c = 0; c < kCh; ++c) {
+      const float a = sampleAt(clip, frame, c);
+      const float b = sampleAt(clip, frame + 1, c);
+      out[i * kCh + c] += (a + (b - a) * t) * voice.volume;
+    }
     voice.cursor += static_cast<double>(voice.pitch);
   }
 }
@@ -66,34 +83,38 @@ void Mixer::playMusic(const AudioClip& clip, float volume) {
 
 void Mixer::mix(float* out, int frameCount) {
   if (frameCount <= 0) return;
-  const auto sampleCount = static_cast<std::size_t>(frameCount) * audio_format::kChannels;
+  constexpr std::size_t kCh = audio_format::kChannels;
+  const auto frameTotal = static_cast<std::size_t>(frameCount);
+  const std::size_t sampleCount = frameTotal * kCh;
   std::fill_n(out, sampleCount, 0.0f);
   for (Voice& voice : voices_) {
     if (!voice.active) continue;
-    const std::vector<float>& samples = *voice.samples;
+    const ClipSamples& clip = *voice.samples;
     if (voice.pitch != 1.0f) {
-      mixResampled(voice, out, sampleCount);
+      mixResampled(voice, out, frameTotal);
       continue;
     }
-    const std::size_t n = std::min(sampleCount, samples.size() - voice.position);
-    const float* source = samples.data() + voice.position;
-    for (std::size_t i = 0; i < n; ++i) out[i] += source[i] * voice.volume;
+    const std::size_t frames = framesOf(clip);
+    const std::size_t n = std::min(frameTotal, frames - voice.position);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t c = 0; c < kCh; ++c) out[i * kCh + c] += sampleAt(clip, voice.position + i, c) * voice.volume;
+    }
     voice.position += n;
-    if (voice.position >= samples.size()) voice.active = false;
+    if (voice.position >= frames) voice.active = false;
   }
   constexpr float kFadeScale = 1.0f / static_cast<float>(kMusicFadeFrames);
   for (int slot = 0; slot < 2; ++slot) {
     MusicTrack& track = music_[slot];
-    if (!track.samples || track.samples->empty()) continue;
-    const std::vector<float>& samples = *track.samples;
+    if (!track.samples || track.samples->pcm.empty()) continue;
+    const ClipSamples& clip = *track.samples;
+    const std::size_t frames = framesOf(clip);
     const int step = slot == 0 ? 1 : -1;
-    for (std::size_t i = 0; i < sampleCount; i += audio_format::kChannels) {
+    for (std::size_t i = 0; i < frameTotal; ++i) {
       track.fade = std::clamp(track.fade + step, 0, kMusicFadeFrames);
       const float gain =
           track.fade == kMusicFadeFrames ? track.volume : track.volume * static_cast<float>(track.fade) * kFadeScale;
-      for (int c = 0; c < audio_format::kChannels; ++c) out[i + c] += samples[track.position + c] * gain;
-      track.position += audio_format::kChannels;
-      if (track.position >= samples.size()) track.position = 0;
+      for (std::size_t c = 0; c < kCh; ++c) out[i * kCh + c] += sampleAt(clip, track.position, c) * gain;
+      if (++track.position >= frames) track.position = 0;
     }
     // A faded-out track keeps its samples until the next change, so the audio thread never frees them.
   }

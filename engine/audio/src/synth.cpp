@@ -158,14 +158,7 @@ AudioClip synthesize(std::string name, std::span<const ToneDefinition> tones) {
   }
   std::vector<float> mono(static_cast<std::size_t>(std::lround(length * kRate)), 0.0f);
   for (const ToneDefinition& tone : tones) addTone(mono, tone);
-  std::vector<float> stereo;
-  stereo.reserve(mono.size() * 2);
-  for (float sample : mono) {
-    const float s = std::clamp(sample, -1.0f, 1.0f);
-    stereo.push_back(s);
-    stereo.push_back(s);
-  }
-  return AudioClip::fromSamples(std::move(name), std::move(stereo));
+  return AudioClip::fromSamples(std::move(name), mono, 1);  // clamped to -1..1 on the way to 16 bits
 }
 
 AudioClip synthesizedClip(std::string_view name) {

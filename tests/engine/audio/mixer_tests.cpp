@@ -35,7 +35,7 @@ TEST(Mixer, OverlappingOneShotsSumWithoutCuttingEachOther) {
   EXPECT_EQ(mixer.activeVoiceCount(), 0);
 }
 
-// A ramp (frame i holds i / 100 on the left, minus that on the right) played at other rates: the output reads the
+// A ramp (frame i holds i / 16 on the left, minus that on the right) played at other rates: the output reads the
 // clip at multiples of the rate, blending neighbouring frames, and ends when the clip's last frame is reached.
 TEST(Mixer, APitchedOneShotReadsTheClipAtItsRateAndEndsSoonerOrLater) {
   struct Case {
@@ -43,17 +43,17 @@ TEST(Mixer, APitchedOneShotReadsTheClipAtItsRateAndEndsSoonerOrLater) {
     std::vector<float> lefts;  // the left samples heard, frame by frame, until silence
   };
   const Case cases[] = {
-      {2.0f, {0.0f, 0.02f, 0.04f}},  // an octave up: every other frame, half as long
+      {2.0f, {0.0f, 0.125f, 0.25f}},  // an octave up: every other frame, half as long
       // an octave down: twice as long (the blend stops short of the last frame, which has no neighbour)
-      {0.5f, {0.0f, 0.005f, 0.01f, 0.015f, 0.02f, 0.025f, 0.03f, 0.035f, 0.04f, 0.045f}},
-      {100.0f, {0.0f, 0.04f}},                                                               // clamped to 4
-      {std::numeric_limits<float>::quiet_NaN(), {0.0f, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f}},  // not a rate: 1
+      {0.5f, {0.0f, 0.03125f, 0.0625f, 0.09375f, 0.125f, 0.15625f, 0.1875f, 0.21875f, 0.25f, 0.28125f}},
+      {100.0f, {0.0f, 0.25f}},                                                                      // clamped to 4
+      {std::numeric_limits<float>::quiet_NaN(), {0.0f, 0.0625f, 0.125f, 0.1875f, 0.25f, 0.3125f}},  // not a rate: 1
   };
   for (const Case& c : cases) {
     std::vector<float> samples;
     for (int i = 0; i < 6; ++i) {
-      samples.push_back(static_cast<float>(i) / 100.0f);
-      samples.push_back(-static_cast<float>(i) / 100.0f);
+      samples.push_back(static_cast<float>(i) / 16.0f);
+      samples.push_back(-static_cast<float>(i) / 16.0f);
     }
     Mixer mixer;
     mixer.playOneShot(AudioClip::fromSamples("ramp", std::move(samples)), 1.0f, c.pitch);
@@ -126,11 +126,11 @@ TEST(Mixer, FinishedVoiceIsReusedBeforeStealingAPlayingOne) {
 
 TEST(Mixer, MuteSilencesWhileVoicesKeepAdvancing) {
   Mixer mixer;
-  mixer.playOneShot(AudioClip::fromSamples("ramp", {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f}));
+  mixer.playOneShot(AudioClip::fromSamples("ramp", {0.125f, 0.125f, 0.25f, 0.25f, 0.375f, 0.375f, 0.5f, 0.5f}));
   mixer.setMuted(true);
   EXPECT_EQ(mix(mixer, 2), (std::vector<float>(4, 0.0f)));
   mixer.setMuted(false);
-  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.3f, 0.3f, 0.4f, 0.4f}));
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.375f, 0.375f, 0.5f, 0.5f}));
 }
 
 TEST(Mixer, VoiceKeepsPlayingAfterEveryClipCopyIsGone) {
@@ -140,6 +140,40 @@ TEST(Mixer, VoiceKeepsPlayingAfterEveryClipCopyIsGone) {
     mixer.playOneShot(clip);
   }
   EXPECT_EQ(mix(mixer, 3), (std::vector<float>(6, 0.5f)));
+}
+
+// Clips are kept in 16 bits: what is made from floats is rounded to the nearest 16-bit step and clamped to the
+// range, and a mono clip sounds on both sides, at any pitch.
+TEST(Mixer, ClipsFromFloatsAreRoundedTo16BitsAndMonoPlaysOnBothSides) {
+  struct Case {
+    float given;
+    float heard;
+  };
+  constexpr float kStep = 1.0f / 32768.0f;
+  const Case cases[] = {
+      {0.5f, 0.5f},
+      {-1.0f, -1.0f},
+      {1.0f, 32767 * kStep},  // +1 is one step short
+      {2.0f, 32767 * kStep},
+      {-3.0f, -1.0f},
+      {0.4f * kStep, 0.0f},
+      {0.6f * kStep, kStep},
+      {-0.6f * kStep, -kStep},
+      {0.3f, 9830 * kStep},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  };
+  for (const Case& c : cases) {
+    const AudioClip clip = AudioClip::fromSamples("one", {c.given}, 1);
+    ASSERT_EQ(clip.frameCount(), 1u) << c.given;
+    EXPECT_EQ(clip.stereoSamples(), (std::vector<float>{c.heard, c.heard})) << c.given;
+    Mixer mixer;
+    mixer.playOneShot(clip);
+    EXPECT_EQ(mix(mixer, 1), (std::vector<float>{c.heard, c.heard})) << c.given;
+  }
+  Mixer mixer;
+  mixer.playOneShot(AudioClip::fromSamples("mono ramp", {0.0f, 0.25f, 0.5f, 0.75f}, 1), 1.0f, 0.5f);
+  EXPECT_EQ(mix(mixer, 4), (std::vector<float>{0.0f, 0.0f, 0.125f, 0.125f, 0.25f, 0.25f, 0.375f, 0.375f}));
+  EXPECT_TRUE(AudioClip::fromSamples("three channels", {0.5f, 0.5f, 0.5f}, 3).empty());
 }
 
 TEST(Mixer, EmptyClipsAndStopAllLeaveSilence) {

@@ -15,10 +15,11 @@
 namespace engine {
 namespace {
 
+// Frame i holds (i + 1) / (2 * frames) on the left, minus that on the right.
 AudioClip rampClip(int frames) {
   std::vector<float> samples;
   for (int i = 0; i < frames; ++i) {
-    const float v = static_cast<float>(i + 1) / static_cast<float>(frames);
+    const float v = 0.5f * static_cast<float>(i + 1) / static_cast<float>(frames);
     samples.push_back(v);
     samples.push_back(-v);
   }
@@ -58,10 +59,10 @@ TEST(MixerMusic, ALoopWrapsSampleExactAndAChangeCrossFades) {
   const AudioClip ramp = rampClip(4);
   mixer.playMusic(ramp, 1.0f);
   mix(mixer, Mixer::kMusicFadeFrames);  // 24000 frames: a whole number of loops of 4
-  EXPECT_EQ(mix(mixer, 6),
-            (std::vector<float>{0.25f, -0.25f, 0.5f, -0.5f, 0.75f, -0.75f, 1.0f, -1.0f, 0.25f, -0.25f, 0.5f, -0.5f}));
+  EXPECT_EQ(mix(mixer, 6), (std::vector<float>{0.125f, -0.125f, 0.25f, -0.25f, 0.375f, -0.375f, 0.5f, -0.5f, 0.125f,
+                                               -0.125f, 0.25f, -0.25f}));
   mixer.playMusic(ramp, 0.5f);  // the same clip: only its volume changes, no restart
-  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.375f, -0.375f, 0.5f, -0.5f}));
+  EXPECT_EQ(mix(mixer, 2), (std::vector<float>{0.1875f, -0.1875f, 0.25f, -0.25f}));
 
   mixer.playMusic(constantClip(0.25f, 100), 1.0f);
   const std::vector<float> halfway = mix(mixer, Mixer::kMusicFadeFrames / 2);
@@ -101,8 +102,8 @@ TEST(OfflineRecorder, FollowsTheFrameClockExactlyAndWritesA16BitWavThatReadsBack
   ASSERT_EQ(recorder.samples().size(), 3u * 800u * 2u) << "800 frames per 1/60 s frame at 48 kHz";
   // The clip started during the second frame sounds from the first sample of that frame's block.
   EXPECT_EQ(recorder.samples()[800 * 2 - 2], 0.0f);
-  EXPECT_FLOAT_EQ(recorder.samples()[800 * 2], 0.25f);
-  EXPECT_FLOAT_EQ(recorder.samples()[800 * 2 + 7], -1.0f);
+  EXPECT_FLOAT_EQ(recorder.samples()[800 * 2], 0.125f);
+  EXPECT_FLOAT_EQ(recorder.samples()[800 * 2 + 7], -0.5f);
 
   testing::TemporaryFolder folder;
   std::string error;
@@ -115,8 +116,9 @@ TEST(OfflineRecorder, FollowsTheFrameClockExactlyAndWritesA16BitWavThatReadsBack
   EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
   const AudioClip back = AudioClip::loadWav(path);
   ASSERT_EQ(back.frameCount(), 3u * 800u);
-  EXPECT_NEAR(back.samples()[800 * 2 + 2], 0.5f, 1.0f / 32767.0f);
-  EXPECT_NEAR(back.samples()[800 * 2 + 7], -1.0f, 1.0f / 32767.0f);
+  const std::vector<float> read = back.stereoSamples();
+  EXPECT_NEAR(read[800 * 2 + 2], 0.25f, 1.0f / 32767.0f);
+  EXPECT_NEAR(read[800 * 2 + 7], -0.5f, 1.0f / 32767.0f);
 
   EXPECT_FALSE(recorder.writeWav(folder.path() / "no-such-folder" / "x.wav", error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;

@@ -12,7 +12,7 @@ namespace {
 
 float peak(const AudioClip& clip) {
   float p = 0.0f;
-  for (float s : clip.samples()) p = std::max(p, std::abs(s));
+  for (float s : clip.stereoSamples()) p = std::max(p, std::abs(s));
   return p;
 }
 
@@ -25,11 +25,10 @@ TEST(SynthesisedClips, EveryNamedClipIsShortAudibleInRangeAndRepeatable) {
     EXPECT_LT(clip.durationSeconds(), 1.5f) << name;
     EXPECT_GT(peak(clip), 0.1f) << name << " is audible";
     EXPECT_LE(peak(clip), 1.0f) << name;
-    const auto samples = clip.samples();
+    const std::vector<float> samples = clip.stereoSamples();
     EXPECT_LT(std::abs(samples[samples.size() - 1]), 0.05f) << name << " fades out instead of clicking";
     const AudioClip again = synthesizedClip(name);
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), again.samples().begin(), again.samples().end()))
-        << name << " is deterministic";
+    EXPECT_TRUE(std::ranges::equal(clip.pcm(), again.pcm())) << name << " is deterministic";
   }
 }
 
@@ -51,7 +50,7 @@ TEST(Synthesis, ToneStartsAtItsOffsetAndTheClipEndsWithTheLastTone) {
   };
   const AudioClip clip = synthesize("late", tones);
   EXPECT_NEAR(clip.durationSeconds(), 0.6f, 1e-3f);
-  const auto samples = clip.samples();
+  const std::vector<float> samples = clip.stereoSamples();
   const std::size_t toneStart = std::size_t{24000} * 2;
   EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + toneStart, [](float s) { return s == 0.0f; }));
   // A flat envelope at volume 0.5: the square wave sits at +-0.5.
@@ -64,7 +63,7 @@ TEST(Synthesis, SineHasTheRequestedPitch) {
       {.durationSeconds = 1.0f, .startFrequency = 440, .endFrequency = 440, .attackSeconds = 0.0f, .decayPower = 0.0f}};
   const AudioClip clip = synthesize("a4", tones);
   int upwardCrossings = 0;
-  const auto s = clip.samples();
+  const std::vector<float> s = clip.stereoSamples();
   for (std::size_t i = 2; i < s.size(); i += 2) upwardCrossings += s[i - 2] < 0.0f && s[i] >= 0.0f;
   EXPECT_NEAR(upwardCrossings, 440, 1);
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/physics_world.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,9 +33,17 @@ class LayerRayCallback : public PreciseRayCallback {
   std::uint32_t layerMask_;
 };
 
+btDefaultCollisionConstructionInfo poolSizes(const PhysicsWorldSettings& settings) {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = std::max(settings.contactPoolSize, 1);
+  info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(settings.algorithmPoolSize, 1);
+  return info;
+}
+
 }  // namespace
 
-PhysicsWorld::Impl::Impl() {
+PhysicsWorld::Impl::Impl(const PhysicsWorldSettings& settings) : configuration(poolSizes(settings)) {
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Static bodies never move on their own; the few calls that move them refresh their bounds themselves.
   world.setForceUpdateAllAabbs(false);
@@ -73,8 +82,10 @@ void PhysicsWorld::Impl::refreshBounds() {
   boundsStale = false;
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
+
+int PhysicsWorld::contactPairCount() const { return impl_->dispatcher.getNumManifolds(); }
 
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) {

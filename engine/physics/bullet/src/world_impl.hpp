@@ -55,8 +55,25 @@ struct VehicleRecord {
   std::array<float, kWheelCount> brakeTorque{};
 };
 
+// Bodies go into the broadphase with their layer as group and every layer as mask, which also pairs static and
+// kinematic objects with each other (Bullet's own filter groups would keep them apart). Such a pair can never
+// respond, yet it would hold a manifold and have its contacts computed every step: a town's buildings touching the
+// ground and each other, and every character against them, came to about 20 pairs per object.
+class MovingPairsOnly : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+      return false;
+    }
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !objectA->isStaticOrKinematicObject() || !objectB->isStaticOrKinematicObject();
+  }
+};
+
 struct PhysicsWorld::Impl {
-  Impl();
+  explicit Impl(const PhysicsWorldSettings& settings);
   ~Impl();
 
   // Resolve a handle, reporting a stale or empty one as the caller bug it is.
@@ -76,8 +93,9 @@ struct PhysicsWorld::Impl {
   Vec3 moveCharacter(CharacterRecord& record, const Vec3& displacement);
   void placeCharacter(CharacterRecord& record, const btVector3& position);
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration;  // owns the pools PhysicsWorldSettings sizes
   btCollisionDispatcher dispatcher{&configuration};
+  MovingPairsOnly pairFilter;  // outlives the broadphase that calls it
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

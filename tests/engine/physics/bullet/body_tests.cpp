@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/math/quaternion.hpp"
@@ -262,6 +263,46 @@ TEST(PhysicsBody, CapsuleStandsOnItsEndAlongY) {
   const BodyHandle capsule = world.createBody({.shape = Shape::capsule(0.3f, 2.0f), .position = {0, 1.5f, 0}});
   run(world, 100);
   EXPECT_NEAR(world.position(capsule).y, 1.0f, 0.02f);  // Half of its 2 m height.
+}
+
+// Objects that cannot move each other (static, kinematic, characters) keep no contacts between themselves, however
+// much they overlap; a body that can move does, also when it became dynamic after it was placed.
+TEST(PhysicsWorld, OnlyPairsWithAMovingBodyKeepContacts) {
+  PhysicsWorld world;
+  addFloor(world);
+  for (int i = 0; i < 6; ++i) {  // a row of overlapping buildings standing in the floor
+    world.createBody({.shape = Shape::box({1, 2, 1}), .mass = 0, .position = {1.5f * static_cast<float>(i), 1.5f, 0}});
+  }
+  const BodyHandle lift =
+      world.createBody({.shape = Shape::box({1, 0.5f, 1}), .kinematic = true, .position = {0, 5, 0}});
+  world.createCharacter({.position = {0, 1.0f, 0}});  // inside a building and the floor
+  world.createCharacter({.position = {1.5f, 1.0f, 0}});
+  run(world, 5);
+  EXPECT_EQ(world.contactPairCount(), 0);
+
+  const BodyHandle crate = world.createBody({.shape = Shape::box({0.5f, 0.5f, 0.5f}), .position = {20, 2, 0}});
+  world.setKinematic(lift, false);  // falls onto the buildings
+  run(world, 150);
+  EXPECT_GT(world.contactPairCount(), 0);
+  EXPECT_NEAR(world.position(crate).y, 0.5f, 0.05f) << "rests on the floor";
+  EXPECT_NEAR(world.position(lift).y, 4.0f, 0.05f) << "rests on the buildings' tops";
+}
+
+// Past the reserved pools contacts come from the heap: a small reserve only costs speed.
+TEST(PhysicsWorld, APileLargerThanThePoolsStillSettles) {
+  PhysicsWorld world({.contactPoolSize = 2, .algorithmPoolSize = 2});
+  addFloor(world);
+  std::vector<BodyHandle> boxes;
+  for (int x = 0; x < 5; ++x) {
+    for (int z = 0; z < 5; ++z) {
+      boxes.push_back(world.createBody({.shape = Shape::box({0.5f, 0.5f, 0.5f}),
+                                        .position = {1.2f * static_cast<float>(x), 1.0f + 0.1f * static_cast<float>(z),
+                                                     1.2f * static_cast<float>(z)}}));
+    }
+  }
+  run(world, 150);
+  EXPECT_GE(world.contactPairCount(), 25) << "every box on the floor";
+  for (BodyHandle box : boxes) EXPECT_NEAR(world.position(box).y, 0.5f, 0.05f);
 }
 
 TEST(PhysicsWorld, NonPositiveStepIsAnErrorAndChangesNothing) {

@@ -1,6 +1,6 @@
 #pragma once
-// The one sample format the audio module works in, from clip storage to the device: 32-bit float,
-// stereo interleaved (left, right), 48 kHz. Clips are converted to it when loaded or made.
+// The device format the mixer writes: 32-bit float, stereo interleaved (left, right), 48 kHz. Clips are stored at
+// the same rate in 16 bits, mono or stereo (see AudioClip), and converted to it as they are mixed.
 namespace engine::audio_format {
 
 inline constexpr int kSampleRate = 48000;  // frames per second

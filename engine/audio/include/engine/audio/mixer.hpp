@@ -1,6 +1,6 @@
 #pragma once
-// Mixer: sums one-shot voices into an interleaved stereo float buffer. A plain class with no device and no
-// locking: the audio device calls mix() from its callback under its lock, tests call it directly.
+// Mixer: sums one-shot voices into an interleaved stereo float buffer, reading the clips' 16-bit samples. A plain class
+// with no device and no locking: the audio device calls mix() from its callback under its lock, tests call it directly.
 //
 // Promises:
 // - A fixed number of voices (32 by default). A new one-shot never cuts another short while a voice is free;
@@ -59,8 +59,8 @@ class Mixer {
   struct Voice {
     // Kept after the voice finishes so the memory is released by the next playOneShot on this thread,
     // never inside mix() on the audio thread.
-    std::shared_ptr<const std::vector<float>> samples;
-    std::size_t position = 0;  // in samples, not frames (pitch 1)
+    std::shared_ptr<const ClipSamples> samples;
+    std::size_t position = 0;  // in frames (pitch 1)
     double cursor = 0.0;       // in frames, between two frames when the pitch is not 1
     float volume = 0.0f;
     float pitch = 1.0f;
@@ -69,14 +69,14 @@ class Mixer {
   };
 
   struct MusicTrack {
-    std::shared_ptr<const std::vector<float>> samples;
-    std::size_t position = 0;  // in samples
+    std::shared_ptr<const ClipSamples> samples;
+    std::size_t position = 0;  // in frames
     float volume = 0.0f;
     int fade =
         0;  // 0..kMusicFadeFrames: up one a frame in slot 0, down one in slot 1; the gain is fade / kMusicFadeFrames
   };
 
-  static void mixResampled(Voice& voice, float* out, std::size_t sampleCount);
+  static void mixResampled(Voice& voice, float* out, std::size_t frameCount);
 
   std::vector<Voice> voices_;
   // Slot 0 is the current track, slot 1 the one fading out.

@@ -26,9 +26,19 @@ inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 // Longer rays are shortened to this many metres.
 inline constexpr float kMaxRayDistance = 10000.0f;
 
+// What a world reserves up front. Bullet keeps its contacts between pairs of touching objects ("manifolds") and its
+// per-pair collision routines in pools made with the world; past a pool's size it takes them from the heap one by
+// one, so a full pool is only slower, never wrong. The defaults fit a town level with a few hundred touching pairs
+// (Bullet's own reserve, 4,096 of each, takes about 4.4 MB, most of a small game's heap).
+struct PhysicsWorldSettings {
+  int contactPoolSize = 256;    // manifolds, about 0.9 KB each
+  int algorithmPoolSize = 256;  // collision routines, about 0.2 KB each
+};
+
 class PhysicsWorld {
  public:
-  PhysicsWorld();
+  // Pool sizes below 1 count as 1.
+  explicit PhysicsWorld(const PhysicsWorldSettings& settings = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -86,6 +96,9 @@ class PhysicsWorld {
   // Applied on every step from now on, as ForceMode::Force; ConstantForce{} turns it off.
   void setConstantForce(BodyHandle body, const ConstantForce& constantForce);
   ConstantForce constantForce(BodyHandle body) const;
+
+  // Pairs of objects whose contacts the world keeps now (touching, or with overlapping bounds).
+  int contactPairCount() const;
 
   // --- Queries ---
   // Nearest body or character along the ray within maxDistance whose layer is in layerMask (bit n = layer n).
