@@ -84,6 +84,7 @@ void Mixer::playMusic(const AudioClip& clip, float volume) {
 void Mixer::mix(float* out, int frameCount) {
   if (frameCount <= 0) return;
   constexpr std::size_t kCh = audio_format::kChannels;
+  static_assert(kCh == 2, "the voices below write left and right");
   const auto frameTotal = static_cast<std::size_t>(frameCount);
   const std::size_t sampleCount = frameTotal * kCh;
   std::fill_n(out, sampleCount, 0.0f);
@@ -96,8 +97,18 @@ void Mixer::mix(float* out, int frameCount) {
     }
     const std::size_t frames = framesOf(clip);
     const std::size_t n = std::min(frameTotal, frames - voice.position);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t c = 0; c < kCh; ++c) out[i * kCh + c] += sampleAt(clip, voice.position + i, c) * voice.volume;
+    // The scale is a power of two, so folding it into the volume rounds exactly as scaling the sample first.
+    const float gain = AudioClip::kSampleScale * voice.volume;
+    if (clip.channels == 2) {
+      const std::int16_t* source = clip.pcm.data() + voice.position * 2;
+      for (std::size_t i = 0; i < n * 2; ++i) out[i] += static_cast<float>(source[i]) * gain;
+    } else {
+      const std::int16_t* source = clip.pcm.data() + voice.position;
+      for (std::size_t i = 0; i < n; ++i) {
+        const float value = static_cast<float>(source[i]) * gain;
+        out[i * 2] += value;
+        out[i * 2 + 1] += value;
+      }
     }
     voice.position += n;
     if (voice.position >= frames) voice.active = false;
