@@ -37,7 +37,8 @@ AudioClip AudioClip::loadWav(const std::filesystem::path& path) {
 
   auto samples = std::make_shared<ClipSamples>();
   samples->channels = spec.channels == 1 ? 1 : 2;
-  if (spec.format == AUDIO_S16SYS && spec.channels <= 2 && spec.freq == audio_format::kSampleRate) {
+  if (spec.format == AUDIO_S16SYS && (spec.channels == 1 || spec.channels == 2) &&
+      spec.freq == audio_format::kSampleRate) {
     // Already the stored format: no conversion, no temporary.
     samples->pcm.resize(length / sizeof(std::int16_t) / spec.channels * spec.channels);
     std::memcpy(samples->pcm.data(), wav.data, samples->pcm.size() * sizeof(std::int16_t));

@@ -75,6 +75,21 @@ TEST(WavLoading, OtherRatesAreResampledKeepingDurationLevelAndChannelCount) {
   }
 }
 
+TEST(WavLoading, MoreThanTwoChannelsAreMixedDownToStereo) {
+  testing::TemporaryFolder folder;
+  const auto path = folder.path() / "surround.wav";
+  std::vector<std::int16_t> samples(4800 * 6, 8192);  // 0.1 s of six channels at +0.25
+  testing::writeWav16(path, 48000, 6, samples);
+
+  const AudioClip clip = AudioClip::loadWav(path);
+  EXPECT_EQ(clip.channels(), 2);
+  EXPECT_EQ(clip.frameCount(), 4800u);
+  const std::vector<float> heard = clip.stereoSamples();
+  EXPECT_GT(heard[4800], 0.1f);
+  EXPECT_LE(heard[4800], 1.0f);
+  EXPECT_EQ(heard[4800], heard[4801]) << "the same on both sides";
+}
+
 TEST(WavLoading, MissingOrBrokenFileLogsThePathAndGivesAnEmptyClip) {
   testing::TemporaryFolder folder;
   const auto broken = folder.path() / "broken.wav";

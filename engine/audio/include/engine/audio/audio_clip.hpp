@@ -27,8 +27,8 @@ class AudioClip {
  public:
   AudioClip() = default;
 
-  // Takes interleaved samples at 48 kHz over `channels` (1 or 2; anything else gives an empty clip), nominally in
-  // -1..1. They are rounded to 16 bits (full scale +1 is stored as 32767 / 32768); a trailing partial frame is
+  // Takes interleaved samples at 48 kHz over `channels` (1 or 2; anything else gives an empty clip). They are
+  // clamped to -1..1 and rounded to 16 bits (+1 is stored as 32767 / 32768, NaN as 0); a trailing partial frame is
   // dropped.
   static AudioClip fromSamples(std::string name, const std::vector<float>& interleaved, int channels = 2);
   // Loads a WAV file (any rate, channel count and sample format SDL reads) and converts it to 48 kHz, 16 bits: mono
