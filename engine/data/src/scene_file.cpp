@@ -4,7 +4,8 @@
 //                    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //                    "components": [ { "type": "PlayerController", "enabled": true, "fields": { ... } } ],
 //                    "children": [ ... ],
-//                    "template": "name" } ] }            // optional: a clone of a template, then the overrides
+//                    "template": "name",                // optional: a clone of a template, then the overrides
+//                    "dormantInClones": true } ] }      // optional, templates: clones leave it unmade while inactive
 // References in fields: {"object": "Root/Child"} or {"object": "#id"}, {"component": "Root/Child", "type": "T"},
 // {"template": "name"}, {"asset": "name"}.
 #include <algorithm>
@@ -25,8 +26,9 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectMembers = {"name",     "id",    "tag",        "layer",    "active",  "position",
-                                              "rotation", "scale", "components", "children", "template"};
+const std::set<std::string> kObjectMembers = {"name",       "id",       "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "template", "dormantInClones"};
 const std::set<std::string> kComponentMembers = {"type", "enabled", "fields"};
 
 // Templates that use templates: a chain this long is surely a mistake, and each link costs stack while it loads.
@@ -235,6 +237,10 @@ class FileLoader : public LoadContext {
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return failNull(error, path, "member 'active': expected bool");
       object->setActive(j["active"].get<bool>());
+    }
+    if (j.contains("dormantInClones")) {
+      if (!j["dormantInClones"].is_boolean()) return failNull(error, path, "member 'dormantInClones': expected bool");
+      object->setDormantInClones(j["dormantInClones"].get<bool>());
     }
     return object;
   }

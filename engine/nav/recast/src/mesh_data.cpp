@@ -103,11 +103,28 @@ bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& 
   if (!std::isfinite(reach)) {
     reach = glm::length(glm::max(glm::abs(source - data.boundsMin), glm::abs(source - data.boundsMax))) + 1.0f;
   }
-  const Vec3 halfExtents(reach, reach, reach);
   dtPolyRef ref = 0;
   Vec3 nearest(0.0f);
-  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(nearest));
-  if (dtStatusFailed(status) || ref == 0) return false;
+  // Most queries start on the mesh or close to it, and the cost is that of the polygons in the box: a small box
+  // first. The query scores a polygon by the squared distance to its nearest point (by the height above it less
+  // the climb, if the point is over it); any polygon outside a box of half-size kNear scores more than
+  // (kNear - climb)^2. A hit closer than kNear - climb therefore beats them all, and is what the full box finds
+  // (the polygons of the small box are visited in the same order within the large one).
+  constexpr float kNear = 2.0f;
+  const dtMeshTile* tile = data.tile();
+  const float climb = tile ? tile->header->walkableClimb : kNear;
+  if (reach > kNear && climb < kNear) {
+    const Vec3 near(kNear, kNear, kNear);
+    if (dtStatusFailed(query.findNearestPoly(ptr(source), ptr(near), &walkableFilter(), &ref, ptr(nearest))) ||
+        ref == 0 || !(glm::length(nearest - source) < kNear - climb)) {
+      ref = 0;
+    }
+  }
+  if (ref == 0) {
+    const Vec3 halfExtents(reach, reach, reach);
+    const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(nearest));
+    if (dtStatusFailed(status) || ref == 0) return false;
+  }
   // The nearest polygon overlaps the search box, but its nearest point can still be outside the
   // sphere (or even the box): measure.
   const float distance = glm::length(nearest - source);
