@@ -9,6 +9,7 @@
 // References in fields: {"object": "Root/Child"} or {"object": "#id"}, {"component": "Root/Child", "type": "T"},
 // {"template": "name"}, {"asset": "name"}.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -350,9 +351,37 @@ bool loadSceneText(World& world, Scene& scene, const std::string& text, const st
   return true;
 }
 
-bool loadSceneFile(World& world, Scene& scene, const std::filesystem::path& file, std::string& error) {
+// The document of the scene file loaded last, kept for its next load: reloading a level then costs what it
+// builds, not the parse (nearly half of it for the shipped town). One document at a time bounds the memory; a file
+// changed on disk since (by its time and size) is read again.
+struct LastSceneDocument : FrameService {
+  std::string path;
+  std::filesystem::file_time_type written{};
+  std::uintmax_t size = 0;
   json document;
-  if (!parseFile(file, document, error)) return false;
+};
+
+const json* sceneDocument(World& world, const std::filesystem::path& file, std::string& error) {
+  LastSceneDocument& last = world.service<LastSceneDocument>();
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (!ec && last.path == file.string() && last.written == written && last.size == size) return &last.document;
+  last.path.clear();
+  last.document = nullptr;
+  if (!parseFile(file, last.document, error)) return nullptr;
+  if (!ec) {
+    last.path = file.string();
+    last.written = written;
+    last.size = size;
+  }
+  return &last.document;
+}
+
+bool loadSceneFile(World& world, Scene& scene, const std::filesystem::path& file, std::string& error) {
+  const json* parsed = sceneDocument(world, file, error);
+  if (!parsed) return false;
+  const json& document = *parsed;
   FileLoader loader(world, scene, file.string());
   std::vector<SceneObject*> roots;
   if (!loader.load(document, roots, error)) {
