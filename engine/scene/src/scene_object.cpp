@@ -29,16 +29,16 @@ void SceneObject::setTag(std::string tag) {
 
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
-  if (dormant_) wake();
+  if (dormantParent_) wake();
   active_ = active;
   world_->onActiveChanged(*this);
 }
 
 void SceneObject::wake() const {
-  Transform* parent = dormant_->parent;
+  Transform* parent = dormantParent_;
   const auto& sleepers = *parent->dormant_;
   for (std::size_t i = 0; i < sleepers.size(); ++i) {
-    if (sleepers[i].get() == this) {
+    if (sleepers[i].object.get() == this) {
       parent->wakeDormantChildren(i + 1);
       return;
     }
@@ -46,7 +46,7 @@ void SceneObject::wake() const {
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
-  if (dormant_) wake();
+  if (dormantParent_) wake();
   Component& c = *component;
   c.owner_ = this;
   c.typeInfo_ = &type;

@@ -18,24 +18,24 @@ void Transform::markDirty() { worldDirty_ = true; }
 Transform::~Transform() {
   // Dormant children still here go with their parent; references to them read as destroyed.
   if (dormant_) {
-    for (const auto& sleeper : *dormant_) ObjectAccess::kill(*sleeper);
+    for (const DormantChild& sleeper : *dormant_) ObjectAccess::kill(*sleeper.object);
   }
 }
 
 std::vector<const SceneObject*> Transform::dormantSources() const {
   std::vector<const SceneObject*> sources;
   if (!dormant_) return sources;
-  for (const auto& sleeper : *dormant_) sources.push_back(sleeper->dormant_->source.get());
+  for (const DormantChild& sleeper : *dormant_) sources.push_back(sleeper.source.get());
   return sources;
 }
 
 void Transform::wakeDormantChildren(std::size_t count) const {
   auto& self = const_cast<Transform&>(*this);
   for (; count > 0 && self.dormant_; --count) {
-    std::unique_ptr<SceneObject> first = std::move(self.dormant_->front());
+    DormantChild first = std::move(self.dormant_->front());
     self.dormant_->erase(self.dormant_->begin());
     if (self.dormant_->empty()) self.dormant_.reset();
-    world().materialise(std::move(first), self);
+    world().materialise(std::move(first.object), first.source.get(), self);
   }
 }
 
@@ -230,7 +230,7 @@ Transform* Transform::find(std::string_view path) const {
     if (!next && current->dormant_) {
       const auto& sleepers = *current->dormant_;
       for (std::size_t i = 0; i < sleepers.size(); ++i) {
-        if (sleepers[i]->name() != part) continue;
+        if (sleepers[i].object->name() != part) continue;
         const std::size_t made = current->children_.size();
         current->wakeDormantChildren(i + 1);
         next = current->children_[made + i];

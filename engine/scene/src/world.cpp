@@ -588,13 +588,13 @@ void World::destroyComponent(Component& c, bool detach) {
 
 void World::destroyObjectTree(SceneObject& root) {
   if (root.destroyQueued_) return;
-  if (root.dormant_) {
+  if (root.dormantParent_) {
     // Nothing of it was made: it only leaves its parent's dormant list.
-    Transform& parent = *root.dormant_->parent;
+    Transform& parent = *root.dormantParent_;
     auto& sleepers = *parent.dormant_;
     for (auto it = sleepers.begin(); it != sleepers.end(); ++it) {
-      if (it->get() != &root) continue;
-      std::unique_ptr<SceneObject> owned = std::move(*it);
+      if (it->object.get() != &root) continue;
+      std::unique_ptr<SceneObject> owned = std::move(it->object);
       sleepers.erase(it);
       if (sleepers.empty()) parent.dormant_.reset();
       unindexTag(root, root.tag_);
@@ -673,7 +673,7 @@ void World::freeGraveyard() {
     graveyardObjects_.clear();
     // The links between dead objects go first, so no destructor finds a parent or child freed before it.
     for (const auto& o : objects) {
-      if (!o->transform_) continue;  // a dormant object: it had no parts
+      if (o->dormantParent_) continue;  // a dormant object: it had no parts
       o->transform_->parent_ = nullptr;
       o->transform_->children_.clear();
     }
@@ -698,7 +698,7 @@ void World::releaseDestroyed() {
 // Clone
 
 SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
-  if (original.dormant_) original.wake();
+  if (original.dormantParent_) original.wake();
   Scene* scene = buildingScene_ ? buildingScene_ : activeScene_;
   if (!scene) scene = &createEmptyScene();
   const std::vector<const SceneObject*>* sleepers = sleepersOf(original);
@@ -771,8 +771,8 @@ void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, Clo
   }
   // A clone's own dormant objects stay dormant in its clone, made from the same template objects.
   if (from.transform_->dormant_) {
-    for (const auto& sleeper : *from.transform_->dormant_) {
-      if (sleeper->alive()) addSleeper(*sleeper, sleeper->dormant_->source, *to.transform_, map);
+    for (const Transform::DormantChild& sleeper : *from.transform_->dormant_) {
+      if (sleeper.object->alive()) addSleeper(*sleeper.object, sleeper.source, *to.transform_, map);
     }
   }
 }
@@ -784,15 +784,15 @@ void World::addSleeper(const SceneObject& like, const Ref<SceneObject>& source, 
   sleeper->layer_ = like.layer_;
   sleeper->dormantInClones_ = like.dormantInClones_;
   indexTag(*sleeper);
-  sleeper->dormant_ = std::make_unique<SceneObject::DormantOrigin>(SceneObject::DormantOrigin{source, &parent});
+  sleeper->dormantParent_ = &parent;
   map.add(&like, sleeper.get());
-  if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<std::unique_ptr<SceneObject>>>();
-  parent.dormant_->push_back(std::move(sleeper));
+  if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<Transform::DormantChild>>();
+  parent.dormant_->push_back({std::move(sleeper), source});
 }
 
-void World::materialise(std::unique_ptr<SceneObject> sleeper, Transform& parent) {
+void World::materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent) {
   SceneObject& o = *sleeper;
-  const std::unique_ptr<SceneObject::DormantOrigin> origin = std::move(o.dormant_);
+  o.dormantParent_ = nullptr;
   o.scene_ = parent.sceneObject().scene_;
   o.slot_ = objects_.size();
   objects_.push_back(std::move(sleeper));
@@ -801,7 +801,6 @@ void World::materialise(std::unique_ptr<SceneObject> sleeper, Transform& parent)
   o.attach(std::move(transform), typeOf<Transform>());
   o.transform_->parent_ = &parent;
   parent.children_.push_back(o.transform_);
-  const SceneObject* source = origin->source.get();
   if (!source) {
     log::error("'" + o.name() + "' was dormant and the template object it is made from is gone: it is made empty");
   } else {
@@ -821,12 +820,12 @@ void World::materialise(std::unique_ptr<SceneObject> sleeper, Transform& parent)
 
 void World::buryDormant(Transform& parent) {
   if (!parent.dormant_) return;
-  std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> sleepers = std::move(parent.dormant_);
-  for (auto& sleeper : *sleepers) {
-    unindexTag(*sleeper, sleeper->tag_);
-    sleeper->markDestroyed();
+  std::unique_ptr<std::vector<Transform::DormantChild>> sleepers = std::move(parent.dormant_);
+  for (Transform::DormantChild& sleeper : *sleepers) {
+    unindexTag(*sleeper.object, sleeper.object->tag_);
+    sleeper.object->markDestroyed();
     destructionWork_ += 1;
-    graveyardObjects_.push_back(std::move(sleeper));
+    graveyardObjects_.push_back(std::move(sleeper.object));
   }
 }
 

@@ -27,11 +27,11 @@ class SceneObject : public Object {
   ~SceneObject() override;
 
   Transform& transform() {
-    if (dormant_) wake();
+    if (dormantParent_) wake();
     return *transform_;
   }
   const Transform& transform() const {
-    if (dormant_) wake();
+    if (dormantParent_) wake();
     return *transform_;
   }
   World& world() const { return *world_; }
@@ -50,7 +50,7 @@ class SceneObject : public Object {
   // Runs onCreate/onEnable or onDisable (and stops routines) where "active in hierarchy" changes.
   void setActive(bool active);
   // Not made yet (see the top of this file); whatever asks for its parts makes it.
-  bool dormant() const { return dormant_ != nullptr; }
+  bool dormant() const { return dormantParent_ != nullptr; }
   // Authored on template objects: while inactive, clones leave this object (and what is below it) dormant, unless
   // references cross its border other than to the object itself (World::instantiate checks the template once).
   bool dormantInClones() const { return dormantInClones_; }
@@ -70,7 +70,7 @@ class SceneObject : public Object {
 
   template <class T>
   T* getComponent() const {
-    if (dormant_) wake();
+    if (dormantParent_) wake();
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     }
@@ -79,7 +79,7 @@ class SceneObject : public Object {
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> found;
-    if (dormant_) wake();
+    if (dormantParent_) wake();
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) found.push_back(t);
     }
@@ -94,7 +94,7 @@ class SceneObject : public Object {
   T* getComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const {
-    if (dormant_) wake();
+    if (dormantParent_) wake();
     return components_;
   }
   // "Name (SceneObject)": how logs print an object.
@@ -110,12 +110,6 @@ class SceneObject : public Object {
   // Makes a dormant object (and its dormant elder siblings, which stay before it) from its template.
   void wake() const;
 
-  // Where a dormant object comes from: the template object it is made from, and the parent it is made under.
-  struct DormantOrigin {
-    Ref<SceneObject> source;
-    Transform* parent = nullptr;
-  };
-
   World* world_;
   Scene* scene_;
   Transform* transform_ = nullptr;
@@ -126,8 +120,8 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;
   bool dormantInClones_ = false;
-  std::size_t slot_ = 0;                    // index in the world's object list
-  std::unique_ptr<DormantOrigin> dormant_;  // set only while dormant
+  std::size_t slot_ = 0;                // index in the world's object list
+  Transform* dormantParent_ = nullptr;  // set only while dormant: the parent it is made under
 };
 
 template <class T>

@@ -109,8 +109,13 @@ class Transform : public Component {
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  // Dormant children, owned here until they are made (then the world owns them like any object).
-  std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> dormant_;
+  // Dormant children, owned here until they are made (then the world owns them like any object), with the
+  // template objects they are made from.
+  struct DormantChild {
+    std::unique_ptr<SceneObject> object;
+    Ref<SceneObject> source;
+  };
+  std::unique_ptr<std::vector<DormantChild>> dormant_;
   mutable Mat4 worldCache_{1.0f};
   bool reportedNonFinite_ = false;
   mutable bool worldDirty_ = true;           // local values changed since worldCache_ was computed

@@ -266,7 +266,7 @@ class World {
   std::uint64_t destructionWork() const { return destructionWork_; }
   // Makes a dormant object, taken out of its parent's dormant list, from its template, in place (it stays
   // inactive, so no hook runs): Transform::wakeDormantChildren calls it.
-  void materialise(std::unique_ptr<SceneObject> sleeper, Transform& parent);
+  void materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent);
   // True while runtime-called code (a hook, a routine, a frame) runs.
   bool runningUserCode() const { return userCodeDepth_ > 0; }
   struct UserCodeScope {
