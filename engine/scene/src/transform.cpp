@@ -18,7 +18,9 @@ void Transform::markDirty() { worldDirty_ = true; }
 Transform::~Transform() {
   // Dormant children still here go with their parent; references to them read as destroyed.
   if (dormant_) {
-    for (const DormantChild& sleeper : *dormant_) ObjectAccess::kill(*sleeper.object);
+    for (const DormantChild& sleeper : *dormant_) {
+      if (sleeper.object) ObjectAccess::kill(*sleeper.object);
+    }
   }
 }
 
@@ -230,7 +232,9 @@ Transform* Transform::find(std::string_view path) const {
     if (!next && current->dormant_) {
       const auto& sleepers = *current->dormant_;
       for (std::size_t i = 0; i < sleepers.size(); ++i) {
-        if (sleepers[i].object->name() != part) continue;
+        // One nothing referred to has no object yet: it is named as its template.
+        const SceneObject* named = sleepers[i].object ? sleepers[i].object.get() : sleepers[i].source.get();
+        if (!named || named->name() != part) continue;
         const std::size_t made = current->children_.size();
         current->wakeDormantChildren(i + 1);
         next = current->children_[made + i];

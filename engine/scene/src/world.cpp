@@ -701,14 +701,14 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
   if (original.dormantParent_) original.wake();
   Scene* scene = buildingScene_ ? buildingScene_ : activeScene_;
   if (!scene) scene = &createEmptyScene();
-  const std::vector<const SceneObject*>* sleepers = sleepersOf(original);
+  const DormancyPlan* plan = dormancyOf(original);
 
   // Build the copy under an inactive root so no hook runs until every field is in place.
   std::vector<ClonePair> pairs;
   SceneObject& root = createObjectInScene(*scene, original.name(), false);
   root.tag_ = original.tag_;
   indexTag(root);
-  copyInto(original, root, *scene, map, pairs, sleepers);
+  copyInto(original, root, *scene, map, pairs, plan);
   for (const ClonePair& p : pairs) {
     for (const FieldInfo& field : p.from->typeInfo().fields) field.copy(p.from, p.to, map);
   }
@@ -716,7 +716,7 @@ SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
 }
 
 void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, CloneMap& map,
-                     std::vector<ClonePair>& pairs, const std::vector<const SceneObject*>* sleepers) {
+                     std::vector<ClonePair>& pairs, const DormancyPlan* plan) {
   to.layer_ = from.layer_;
   to.dormantInClones_ = from.dormantInClones_;
   map.add(&from, &to);
@@ -725,6 +725,7 @@ void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, Clo
   to.transform_->localRotation_ = from.transform_->localRotation_;
   to.transform_->localScale_ = from.transform_->localScale_;
   to.transform_->worldDirty_ = true;
+  to.components_.reserve(from.components_.size());  // one allocation, no slack
   for (const auto& component : from.components_) {
     if (component.get() == from.transform_ || !component->alive()) continue;
     const TypeInfo& type = component->typeInfo();
@@ -746,19 +747,23 @@ void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, Clo
     pairs.push_back({component.get(), c});
   }
   // In a destroy batch a parent's list still holds the children destroyed so far, until the batch ends.
-  std::vector<const SceneObject*> children;
-  for (const Transform* child : from.transform_->children_) {
-    if (child->alive()) children.push_back(&child->sceneObject());
-  }
+  const std::vector<Transform*>& children = from.transform_->children_;
+  const auto listed = [](const std::vector<const SceneObject*>& list, const SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+  };
   // The last children that may sleep stay dormant; any before a made one are made (dormant ones come last).
   std::size_t made = children.size();
-  if (sleepers) {
-    while (made > 0 && std::find(sleepers->begin(), sleepers->end(), children[made - 1]) != sleepers->end()) --made;
+  if (plan) {
+    while (made > 0 && (!children[made - 1]->alive() || listed(plan->sleepers, &children[made - 1]->sceneObject())))
+      --made;
   }
+  to.transform_->children_.reserve(made);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const SceneObject& child = *children[i];
+    if (!children[i]->alive()) continue;
+    const SceneObject& child = children[i]->sceneObject();
     if (i >= made) {
-      addSleeper(child, Ref<SceneObject>(const_cast<SceneObject*>(&child)), *to.transform_, map);
+      addSleeper(listed(plan->referenced, &child) ? &child : nullptr,
+                 Ref<SceneObject>(const_cast<SceneObject*>(&child)), *to.transform_, map);
       continue;
     }
     SceneObject& copy = createObjectInScene(scene, child.name(), false);
@@ -767,30 +772,44 @@ void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, Clo
     copy.transform_->parent_ = to.transform_;
     to.transform_->children_.push_back(copy.transform_);
     copy.active_ = child.active_;  // under the inactive root, so this runs no hook yet
-    copyInto(child, copy, scene, map, pairs, sleepers);
+    copyInto(child, copy, scene, map, pairs, plan);
   }
   // A clone's own dormant objects stay dormant in its clone, made from the same template objects.
   if (from.transform_->dormant_) {
     for (const Transform::DormantChild& sleeper : *from.transform_->dormant_) {
-      if (sleeper.object->alive()) addSleeper(*sleeper.object, sleeper.source, *to.transform_, map);
+      addSleeper(sleeper.object.get(), sleeper.source, *to.transform_, map);
     }
   }
 }
 
-void World::addSleeper(const SceneObject& like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map) {
-  auto sleeper = std::unique_ptr<SceneObject>(new SceneObject(*this, like.name(), parent.sceneObject().scene_));
+void World::addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map) {
+  if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<Transform::DormantChild>>();
+  if (!like) {
+    parent.dormant_->push_back({nullptr, source});
+    return;
+  }
+  auto sleeper = std::unique_ptr<SceneObject>(new SceneObject(*this, like->name(), parent.sceneObject().scene_));
   sleeper->active_ = false;
-  sleeper->tag_ = like.tag_;
-  sleeper->layer_ = like.layer_;
-  sleeper->dormantInClones_ = like.dormantInClones_;
+  sleeper->tag_ = like->tag_;
+  sleeper->layer_ = like->layer_;
+  sleeper->dormantInClones_ = like->dormantInClones_;
   indexTag(*sleeper);
   sleeper->dormantParent_ = &parent;
-  map.add(&like, sleeper.get());
-  if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<Transform::DormantChild>>();
+  map.add(like, sleeper.get());
   parent.dormant_->push_back({std::move(sleeper), source});
 }
 
 void World::materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent) {
+  if (!sleeper) {
+    // Nothing referred to it: its object is made now, as its template is.
+    sleeper.reset(new SceneObject(*this, source ? source->name() : "Dormant", parent.sceneObject().scene_));
+    sleeper->active_ = false;
+    if (source) {
+      sleeper->tag_ = source->tag_;
+      sleeper->layer_ = source->layer_;
+    }
+    indexTag(*sleeper);
+  }
   SceneObject& o = *sleeper;
   o.dormantParent_ = nullptr;
   o.scene_ = parent.sceneObject().scene_;
@@ -822,6 +841,7 @@ void World::buryDormant(Transform& parent) {
   if (!parent.dormant_) return;
   std::unique_ptr<std::vector<Transform::DormantChild>> sleepers = std::move(parent.dormant_);
   for (Transform::DormantChild& sleeper : *sleepers) {
+    if (!sleeper.object) continue;
     unindexTag(*sleeper.object, sleeper.object->tag_);
     sleeper.object->markDestroyed();
     destructionWork_ += 1;
@@ -829,7 +849,7 @@ void World::buryDormant(Transform& parent) {
   }
 }
 
-const std::vector<const SceneObject*>* World::sleepersOf(const SceneObject& original) {
+const World::DormancyPlan* World::dormancyOf(const SceneObject& original) {
   // Only templates: they do not change once made, so what their clones may leave dormant is worked out once.
   if (original.scene_ != templateScene_) return nullptr;
   const void* key = original.liveness().get();
@@ -858,6 +878,7 @@ const std::vector<const SceneObject*>* World::sleepersOf(const SceneObject& orig
     // meanwhile: no reference may leave its subtree (to the rest of the template), and none may enter it other
     // than to the object itself. Copying every field once through a recording map tells what each refers to.
     std::unordered_set<const SceneObject*> refused;
+    std::unordered_set<const SceneObject*> referenced;
     std::vector<const Object*> seen;
     for (const SceneObject* o : order) {
       const SceneObject* from = candidateOf[o];
@@ -884,16 +905,18 @@ const std::vector<const SceneObject*>* World::sleepersOf(const SceneObject& orig
           if (inside == candidateOf.end()) continue;  // outside the template (an asset, another object)
           const SceneObject* to = inside->second;
           if (from && to != from) refused.insert(from);
-          if (to && to != from && target != to) refused.insert(to);
+          if (to && to != from) (target == to ? referenced : refused).insert(to);
         }
       }
     }
     for (const SceneObject* c : candidates) {
-      if (!refused.count(c)) plan.sleepers.push_back(c);
+      if (refused.count(c)) continue;
+      plan.sleepers.push_back(c);
+      if (referenced.count(c)) plan.referenced.push_back(c);
     }
     it = dormancyPlans_.emplace(key, std::move(plan)).first;
   }
-  return it->second.sleepers.empty() ? nullptr : &it->second.sleepers;
+  return it->second.sleepers.empty() ? nullptr : &it->second;
 }
 
 SceneObject& World::instantiate(const SceneObject& original) {

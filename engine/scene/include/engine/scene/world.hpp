@@ -321,15 +321,17 @@ class World {
     const Component* from;
     Component* to;
   };
-  // Copies `from` (components, then children) into `to`, a new object with its transform; `sleepers` lists the
+  struct DormancyPlan;
+  // Copies `from` (components, then children) into `to`, a new object with its transform; `plan` tells the
   // template objects that may stay dormant in this clone (nullptr: none).
   void copyInto(const SceneObject& from, SceneObject& to, Scene& scene, CloneMap& map, std::vector<ClonePair>& pairs,
-                const std::vector<const SceneObject*>* sleepers);
-  // A dormant stand-in for `like` (a template object, or a dormant object of the clone being cloned), made from
-  // `source`, last among parent's dormant children.
-  void addSleeper(const SceneObject& like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map);
-  // The objects of a template that may stay dormant in its clones (nullptr when none), worked out once.
-  const std::vector<const SceneObject*>* sleepersOf(const SceneObject& original);
+                const DormancyPlan* plan);
+  // A dormant child made from `source`, last among parent's dormant children, with a stand-in object for `like`
+  // (a template object, or a dormant object of the clone being cloned) when something refers to it (like not
+  // null); a child nothing refers to is only its template until it is looked up.
+  void addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map);
+  // What a template's clones may leave dormant (nullptr when nothing), worked out once.
+  const DormancyPlan* dormancyOf(const SceneObject& original);
   // Destroys an object's dormant children (no hooks: nothing of them ran).
   void buryDormant(Transform& parent);
 
@@ -383,6 +385,7 @@ class World {
   struct DormancyPlan {
     Ref<SceneObject> root;
     std::vector<const SceneObject*> sleepers;
+    std::vector<const SceneObject*> referenced;  // the sleepers something else in the template refers to
   };
   std::unordered_map<const void*, DormancyPlan> dormancyPlans_;
   std::size_t nullObjects_ = 0;
