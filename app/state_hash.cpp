@@ -31,7 +31,8 @@ void hashObject(Hasher& h, const engine::SceneObject& object) {
     h.text(type.name);
     if (!type.fields.empty()) h.text(engine::writeFields(type, component.get(), nullptr).dump());
   }
-  for (const engine::Transform* child : t.children()) hashObject(h, child->sceneObject());
+  // Dormant children are inactive, which the hash skips: no need to make them.
+  for (const engine::Transform* child : t.madeChildren()) hashObject(h, child->sceneObject());
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 content/resources/rigs/HumanRig.json.
 
 A human is a small rig of primitives in a handful of scene objects: the root carries the navigation agent, the
-animation controller and the HumanScript; child 0 is a shadow blob, child 1 the torso ("Body", the body renderer whose
-material shows the look). The head and the limbs are rigid parts of that one skinned renderer, each bound to a bone of
+animation controller, the HumanScript and the shadow blob; child 0 holds the weapons, child 1 is the torso ("Body", the
+body renderer whose material shows the look). The head and the limbs are rigid parts of that one skinned renderer, each bound to a bone of
 its palette, which the animator poses in place: limbs hang from a bone at the shoulder or hip so the procedural clips
 swing them. The bones and parts are one data asset every human names, so clones share them. "Head" is also a bare
 scene object, so the helmets below it follow the head's bone.
+The accessories (weapons, helmets, padlock, bazooka) start inactive and are the last children of their parents, marked
+"dormantInClones": a human's clone makes only those its type shows (and the padlock once shown), the rest costs nothing.
 Run from the repository root: python3 tools/make_humans.py
 """
 import functools
@@ -50,15 +52,20 @@ def skinned_body(shirt):
                        "rig": {"asset": RIG}}}
 
 
+def accessory(o):
+    """An inactive child that clones leave unmade until shown."""
+    return dict(o, active=False, dormantInClones=True)
+
+
 def weapon_models():
-    return [
-        {"name": "Knife", "active": False, "position": [0.32, 0.95, 0.25],
+    return [accessory(o) for o in [
+        {"name": "Knife", "position": [0.32, 0.95, 0.25],
          "components": [mesh("box", [0.05, 0.05, 0.35], "#c9ccd1")]},
-        {"name": "Pistol", "active": False, "position": [0.32, 0.95, 0.25],
+        {"name": "Pistol", "position": [0.32, 0.95, 0.25],
          "components": [mesh("box", [0.08, 0.14, 0.28], "#2f3236")]},
-        {"name": "Rifle", "active": False, "position": [0.0, 1.05, 0.38], "rotation": [0, 0, 0],
+        {"name": "Rifle", "position": [0.0, 1.05, 0.38], "rotation": [0, 0, 0],
          "components": [mesh("box", [0.09, 0.12, 0.95], "#3a3f2c")]},
-    ]
+    ]]
 
 
 def human(type_number):
@@ -79,25 +86,28 @@ def human(type_number):
                 "testmat1": {"shader": "Lit", "color": shirt},
                 "testmat3": {"shader": "Lit", "color": "#8f2d2d"},
                 # Floats over the head while the creature is too weak to kill this human.
-                "padlock": {"object": f"Human{type_number}/Padlock"}}}],
+                "padlock": {"object": f"Human{type_number}/Padlock"}}},
+            # The shadow blob on the root itself (no object of its own): as tall again below the ground as above
+            # it, so its top stays 3 cm up.
+            mesh("cylinder", [0.7, 0.06, 0.7], "#55704a", cast=False)],
         "children": [
-            {"name": "Shadow", "position": [0, 0.02, 0],
-             "components": [mesh("cylinder", [0.7, 0.02, 0.7], "#55704a", cast=False)]},
+            {"name": "Weapons", "children": weapon_models()},
             {"name": "Body", "position": [0, 1.05, 0],
              "components": [skinned_body(shirt)],
              "children": [
                  {"name": "Head", "position": HEAD,
                   "children": [
-                      {"name": "Cap", "active": False, "position": [0, 0.13, 0],
-                       "components": [mesh("cylinder", [0.38, 0.1, 0.38], "#d04a3a")]},
-                      {"name": "Helmet", "active": False, "position": [0, 0.1, 0],
-                       "components": [mesh("sphere", [0.42, 0.3, 0.42], "#4b5320")]}]}]},
-            {"name": "Weapons", "children": weapon_models()},
-            {"name": "Padlock", "active": False, "position": [0, 2.45, 0],
-             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "padlock", "size": [0.75, 0.75],
-                                                                  "billboard": True, "sortingOrder": 5}}]},
-            {"name": "Bazooka", "active": False, "position": [0.25, 1.55, 0.1],
-             "components": [mesh("cylinder", [0.16, 1.1, 0.16], "#556b2f")], "rotation": [80, 0, 0]}]}}
+                      accessory({"name": "Cap", "position": [0, 0.13, 0],
+                                 "components": [mesh("cylinder", [0.38, 0.1, 0.38], "#d04a3a")]}),
+                      accessory({"name": "Helmet", "position": [0, 0.1, 0],
+                                 "components": [mesh("sphere", [0.42, 0.3, 0.42], "#4b5320")]})]}]},
+            # The padlock before the bazooka: dormant children are made in order, and every human that shows the
+            # bazooka (type 3) starts with the padlock shown.
+            accessory({"name": "Padlock", "position": [0, 2.45, 0],
+                       "components": [{"type": "SpriteRenderer", "fields": {"sprite": "padlock", "size": [0.75, 0.75],
+                                                                            "billboard": True, "sortingOrder": 5}}]}),
+            accessory({"name": "Bazooka", "position": [0.25, 1.55, 0.1],
+                       "components": [mesh("cylinder", [0.16, 1.1, 0.16], "#556b2f")], "rotation": [80, 0, 0]})]}}
 
 
 def main():

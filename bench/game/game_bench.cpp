@@ -7,6 +7,7 @@
 //   BM_GameExit/N     ending the session after its first frame: shutdown and the destruction of every object
 //   BM_GameReload/N   the frame that reloads the game scene (old town destroyed, the new one built and spawned);
 //                     N = 48 is the shipped level's load
+//   BM_GameBuild/N    making the session: content read, the game scene built and its crowd spawned
 // Run: build-release/bench/game/bench_game_frame --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -205,6 +206,22 @@ BENCHMARK(BM_GameReload)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+void BM_GameBuild(benchmark::State& state) {
+  const int humans = static_cast<int>(state.range(0));
+  contentWith(humans);  // the content folder is made once, outside the timing
+  double total = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto game = std::make_unique<Game>(humans);
+    const double spent = seconds(start);
+    total += spent;
+    state.SetIterationTime(spent);
+    game.reset();
+  }
+  perHuman(state, total);
+}
+BENCHMARK(BM_GameBuild)->Arg(48)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,37 @@ namespace {
 // A one-shot's way out is not authored as a transition; it fades like a default one.
 constexpr float kOneShotExitFade = 0.15f;
 
+// Dormant children (scene_object.hpp) are made only when their template holds what a walk looks for, so binding a
+// rig costs nothing for the accessories a clone leaves unmade.
+template <class Holds>
+void wakeDormantWhere(Transform& root, Holds&& holds) {
+  const std::vector<const SceneObject*> sources = root.dormantSources();
+  for (std::size_t i = sources.size(); i > 0; --i) {
+    if (sources[i - 1] && holds(*sources[i - 1])) {
+      root.wakeDormantChildren(i);
+      return;
+    }
+  }
+}
+
+bool holdsPalette(const SceneObject& object) {
+  for (const auto& component : object.components()) {
+    if (dynamic_cast<const BonePalette*>(component.get())) return true;
+  }
+  for (const Transform* child : object.transform().madeChildren()) {
+    if (holdsPalette(child->sceneObject())) return true;
+  }
+  return false;
+}
+
+bool holdsNamed(const SceneObject& object, std::string_view name) {
+  if (object.name() == name) return true;
+  for (const Transform* child : object.transform().madeChildren()) {
+    if (holdsNamed(child->sceneObject(), name)) return true;
+  }
+  return false;
+}
+
 // The bone palettes on this object and below it, depth first.
 void palettesBelow(Transform& root, std::vector<std::pair<Component*, BonePalette*>>& out) {
   for (const auto& component : root.sceneObject().components()) {
@@ -25,14 +56,16 @@ void palettesBelow(Transform& root, std::vector<std::pair<Component*, BonePalett
       out.emplace_back(component.get(), palette);
     }
   }
-  for (Transform* child : root.children()) palettesBelow(*child, out);
+  wakeDormantWhere(root, holdsPalette);
+  for (Transform* child : root.madeChildren()) palettesBelow(*child, out);
 }
 
 Transform* findBelow(Transform& root, std::string_view name) {
-  for (Transform* child : root.children()) {
+  wakeDormantWhere(root, [name](const SceneObject& object) { return holdsNamed(object, name); });
+  for (Transform* child : root.madeChildren()) {
     if (child->sceneObject().name() == name) return child;
   }
-  for (Transform* child : root.children()) {
+  for (Transform* child : root.madeChildren()) {
     if (Transform* found = findBelow(*child, name)) return found;
   }
   return nullptr;

@@ -4,10 +4,12 @@
 //                    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //                    "components": [ { "type": "PlayerController", "enabled": true, "fields": { ... } } ],
 //                    "children": [ ... ],
-//                    "template": "name" } ] }            // optional: a clone of a template, then the overrides
+//                    "template": "name",                // optional: a clone of a template, then the overrides
+//                    "dormantInClones": true } ] }      // optional, templates: clones leave it unmade while inactive
 // References in fields: {"object": "Root/Child"} or {"object": "#id"}, {"component": "Root/Child", "type": "T"},
 // {"template": "name"}, {"asset": "name"}.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -25,8 +27,9 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectMembers = {"name",     "id",    "tag",        "layer",    "active",  "position",
-                                              "rotation", "scale", "components", "children", "template"};
+const std::set<std::string> kObjectMembers = {"name",       "id",       "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "template", "dormantInClones"};
 const std::set<std::string> kComponentMembers = {"type", "enabled", "fields"};
 
 // Templates that use templates: a chain this long is surely a mistake, and each link costs stack while it loads.
@@ -236,6 +239,10 @@ class FileLoader : public LoadContext {
       if (!j["active"].is_boolean()) return failNull(error, path, "member 'active': expected bool");
       object->setActive(j["active"].get<bool>());
     }
+    if (j.contains("dormantInClones")) {
+      if (!j["dormantInClones"].is_boolean()) return failNull(error, path, "member 'dormantInClones': expected bool");
+      object->setDormantInClones(j["dormantInClones"].get<bool>());
+    }
     return object;
   }
 
@@ -344,9 +351,37 @@ bool loadSceneText(World& world, Scene& scene, const std::string& text, const st
   return true;
 }
 
-bool loadSceneFile(World& world, Scene& scene, const std::filesystem::path& file, std::string& error) {
+// The document of the scene file loaded last, kept for its next load: reloading a level then costs what it
+// builds, not the parse (nearly half of it for the shipped town). One document at a time bounds the memory; a file
+// changed on disk since (by its time and size) is read again.
+struct LastSceneDocument : FrameService {
+  std::string path;
+  std::filesystem::file_time_type written{};
+  std::uintmax_t size = 0;
   json document;
-  if (!parseFile(file, document, error)) return false;
+};
+
+const json* sceneDocument(World& world, const std::filesystem::path& file, std::string& error) {
+  LastSceneDocument& last = world.service<LastSceneDocument>();
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (!ec && last.path == file.string() && last.written == written && last.size == size) return &last.document;
+  last.path.clear();
+  last.document = nullptr;
+  if (!parseFile(file, last.document, error)) return nullptr;
+  if (!ec) {
+    last.path = file.string();
+    last.written = written;
+    last.size = size;
+  }
+  return &last.document;
+}
+
+bool loadSceneFile(World& world, Scene& scene, const std::filesystem::path& file, std::string& error) {
+  const json* parsed = sceneDocument(world, file, error);
+  if (!parsed) return false;
+  const json& document = *parsed;
   FileLoader loader(world, scene, file.string());
   std::vector<SceneObject*> roots;
   if (!loader.load(document, roots, error)) {

@@ -29,11 +29,24 @@ void SceneObject::setTag(std::string tag) {
 
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
+  if (dormantParent_) wake();
   active_ = active;
   world_->onActiveChanged(*this);
 }
 
+void SceneObject::wake() const {
+  Transform* parent = dormantParent_;
+  const auto& sleepers = *parent->dormant_;
+  for (std::size_t i = 0; i < sleepers.size(); ++i) {
+    if (sleepers[i].object.get() == this) {
+      parent->wakeDormantChildren(i + 1);
+      return;
+    }
+  }
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+  if (dormantParent_) wake();
   Component& c = *component;
   c.owner_ = this;
   c.typeInfo_ = &type;

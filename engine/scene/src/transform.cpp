@@ -15,6 +15,32 @@ namespace engine {
 // read next, so a write costs the same whatever the size of the subtree below it.
 void Transform::markDirty() { worldDirty_ = true; }
 
+Transform::~Transform() {
+  // Dormant children still here go with their parent; references to them read as destroyed.
+  if (dormant_) {
+    for (const DormantChild& sleeper : *dormant_) {
+      if (sleeper.object) ObjectAccess::kill(*sleeper.object);
+    }
+  }
+}
+
+std::vector<const SceneObject*> Transform::dormantSources() const {
+  std::vector<const SceneObject*> sources;
+  if (!dormant_) return sources;
+  for (const DormantChild& sleeper : *dormant_) sources.push_back(sleeper.source.get());
+  return sources;
+}
+
+void Transform::wakeDormantChildren(std::size_t count) const {
+  auto& self = const_cast<Transform&>(*this);
+  for (; count > 0 && self.dormant_; --count) {
+    DormantChild first = std::move(self.dormant_->front());
+    self.dormant_->erase(self.dormant_->begin());
+    if (self.dormant_->empty()) self.dormant_.reset();
+    world().materialise(std::move(first.object), first.source.get(), self);
+  }
+}
+
 namespace {
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const Quat& q) {
@@ -155,6 +181,8 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
+  // A new child goes after every sibling, the dormant ones too.
+  if (newParent) newParent->wakeDormantChildren(newParent->dormantChildCount());
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
@@ -184,7 +212,9 @@ Transform& Transform::root() {
 
 Transform* Transform::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<std::size_t>(index)];
+  const auto i = static_cast<std::size_t>(index);
+  if (i >= children_.size()) wakeDormantChildren(i - children_.size() + 1);
+  return children_[i];
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -196,6 +226,18 @@ Transform* Transform::find(std::string_view path) const {
     for (Transform* c : current->children_) {
       if (c->sceneObject().name() == part) {
         next = c;
+        break;
+      }
+    }
+    if (!next && current->dormant_) {
+      const auto& sleepers = *current->dormant_;
+      for (std::size_t i = 0; i < sleepers.size(); ++i) {
+        // One nothing referred to has no object yet: it is named as its template.
+        const SceneObject* named = sleepers[i].object ? sleepers[i].object.get() : sleepers[i].source.get();
+        if (!named || named->name() != part) continue;
+        const std::size_t made = current->children_.size();
+        current->wakeDormantChildren(i + 1);
+        next = current->children_[made + i];
         break;
       }
     }
@@ -215,6 +257,7 @@ int Transform::siblingIndex() const {
 
 void Transform::setSiblingIndex(int index) {
   if (!parent_) return;
+  parent_->wakeDormantChildren(parent_->dormantChildCount());
   auto& siblings = parent_->children_;
   std::erase(siblings, this);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/log/log.hpp"
 #include "routine_scheduler.hpp"
@@ -36,9 +37,10 @@ void guarded(World& world, const Component& component, const char* hook, F&& cal
   }
 }
 
+// The objects made so far: dormant ones have no parts to visit.
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   out.push_back(&root);
-  for (Transform* child : root.transform().children()) collectSubtree(child->sceneObject(), out);
+  for (Transform* child : root.transform().madeChildren()) collectSubtree(child->sceneObject(), out);
 }
 
 }  // namespace
@@ -417,7 +419,8 @@ void World::refreshActiveInHierarchy(SceneObject& object, bool parentActive, std
     object.activeInHierarchy_ = now;
     (now ? turnedOn : turnedOff).push_back(&object);
   }
-  for (Transform* child : object.transform().children()) {
+  // Dormant children are inactive, so activation never reaches them.
+  for (Transform* child : object.transform().madeChildren()) {
     refreshActiveInHierarchy(child->sceneObject(), now, turnedOn, turnedOff);
   }
 }
@@ -585,6 +588,23 @@ void World::destroyComponent(Component& c, bool detach) {
 
 void World::destroyObjectTree(SceneObject& root) {
   if (root.destroyQueued_) return;
+  if (root.dormantParent_) {
+    // Nothing of it was made: it only leaves its parent's dormant list.
+    Transform& parent = *root.dormantParent_;
+    auto& sleepers = *parent.dormant_;
+    for (auto it = sleepers.begin(); it != sleepers.end(); ++it) {
+      if (it->object.get() != &root) continue;
+      std::unique_ptr<SceneObject> owned = std::move(it->object);
+      sleepers.erase(it);
+      if (sleepers.empty()) parent.dormant_.reset();
+      unindexTag(root, root.tag_);
+      root.markDestroyed();
+      destructionWork_ += 1;
+      graveyardObjects_.push_back(std::move(owned));
+      break;
+    }
+    return;
+  }
   std::vector<SceneObject*> subtree;
   collectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->destroyQueued_ = true;
@@ -606,6 +626,7 @@ void World::destroyObjectTree(SceneObject& root) {
     o->activeInHierarchy_ = false;
     unindexTag(*o, o->tag_);
     o->markDestroyed();
+    buryDormant(*o->transform_);
   }
   // Memory is released at the end of the frame, so code still running inside a hook of a destroyed object
   // (destroyNow on its own object) never touches freed memory. Each object knows its slot: no search.
@@ -652,6 +673,7 @@ void World::freeGraveyard() {
     graveyardObjects_.clear();
     // The links between dead objects go first, so no destructor finds a parent or child freed before it.
     for (const auto& o : objects) {
+      if (o->dormantParent_) continue;  // a dormant object: it had no parts
       o->transform_->parent_ = nullptr;
       o->transform_->children_.clear();
     }
@@ -676,64 +698,225 @@ void World::releaseDestroyed() {
 // Clone
 
 SceneObject& World::cloneHierarchy(const SceneObject& original, CloneMap& map) {
+  if (original.dormantParent_) original.wake();
   Scene* scene = buildingScene_ ? buildingScene_ : activeScene_;
   if (!scene) scene = &createEmptyScene();
-
-  struct Pair {
-    const Component* from;
-    Component* to;
-  };
-  std::vector<Pair> pairs;
+  const DormancyPlan* plan = dormancyOf(original);
 
   // Build the copy under an inactive root so no hook runs until every field is in place.
-  const auto build = [&](auto& self, const SceneObject& from, Transform* parent) -> SceneObject& {
-    SceneObject& to = createObjectInScene(*scene, from.name(), false);
-    to.tag_ = from.tag_;
-    indexTag(to);
-    to.layer_ = from.layer_;
-    map.add(&from, &to);
-    map.add(from.transform_, to.transform_);
-    if (parent) {
-      to.transform_->parent_ = parent;
-      parent->children_.push_back(to.transform_);
-      to.active_ = from.active_;  // the root stays inactive, so this runs no hook yet
-    }
-    to.transform_->localPosition_ = from.transform_->localPosition_;
-    to.transform_->localRotation_ = from.transform_->localRotation_;
-    to.transform_->localScale_ = from.transform_->localScale_;
-    to.transform_->worldDirty_ = true;
-    for (const auto& component : from.components_) {
-      if (component.get() == from.transform_ || !component->alive()) continue;
-      const TypeInfo& type = component->typeInfo();
-      if (!type.create) {
-        log::error("Cannot clone component '" + type.name + "' of '" + from.name() +
-                   "': it has no default constructor");
-        continue;
-      }
-      std::unique_ptr<Object> made = type.create();
-      auto* c = dynamic_cast<Component*>(made.get());
-      if (!c) {
-        log::error("Cannot clone component '" + type.name + "' of '" + from.name() +
-                   "': its factory made something that is not a component");
-        continue;
-      }
-      made.release();
-      c->enabled_ = component->enabled_;
-      to.attach(std::unique_ptr<Component>(c), type);
-      map.add(component.get(), c);
-      pairs.push_back({component.get(), c});
-    }
-    for (const Transform* child : from.transform_->children_) {
-      // In a destroy batch a parent's list still holds the children destroyed so far, until the batch ends.
-      if (child->alive()) self(self, child->sceneObject(), to.transform_);
-    }
-    return to;
-  };
-  SceneObject& root = build(build, original, nullptr);
-  for (const Pair& p : pairs) {
+  std::vector<ClonePair> pairs;
+  SceneObject& root = createObjectInScene(*scene, original.name(), false);
+  root.tag_ = original.tag_;
+  indexTag(root);
+  copyInto(original, root, *scene, map, pairs, plan);
+  for (const ClonePair& p : pairs) {
     for (const FieldInfo& field : p.from->typeInfo().fields) field.copy(p.from, p.to, map);
   }
   return root;
+}
+
+void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, CloneMap& map,
+                     std::vector<ClonePair>& pairs, const DormancyPlan* plan) {
+  to.layer_ = from.layer_;
+  to.dormantInClones_ = from.dormantInClones_;
+  map.add(&from, &to);
+  map.add(from.transform_, to.transform_);
+  to.transform_->localPosition_ = from.transform_->localPosition_;
+  to.transform_->localRotation_ = from.transform_->localRotation_;
+  to.transform_->localScale_ = from.transform_->localScale_;
+  to.transform_->worldDirty_ = true;
+  to.components_.reserve(from.components_.size());  // one allocation, no slack
+  for (const auto& component : from.components_) {
+    if (component.get() == from.transform_ || !component->alive()) continue;
+    const TypeInfo& type = component->typeInfo();
+    if (!type.create) {
+      log::error("Cannot clone component '" + type.name + "' of '" + from.name() + "': it has no default constructor");
+      continue;
+    }
+    std::unique_ptr<Object> made = type.create();
+    auto* c = dynamic_cast<Component*>(made.get());
+    if (!c) {
+      log::error("Cannot clone component '" + type.name + "' of '" + from.name() +
+                 "': its factory made something that is not a component");
+      continue;
+    }
+    made.release();
+    c->enabled_ = component->enabled_;
+    to.attach(std::unique_ptr<Component>(c), type);
+    map.add(component.get(), c);
+    pairs.push_back({component.get(), c});
+  }
+  // In a destroy batch a parent's list still holds the children destroyed so far, until the batch ends.
+  const std::vector<Transform*>& children = from.transform_->children_;
+  const auto listed = [](const std::vector<const SceneObject*>& list, const SceneObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+  };
+  // The last children that may sleep stay dormant; any before a made one are made (dormant ones come last).
+  std::size_t made = children.size();
+  if (plan) {
+    while (made > 0 && (!children[made - 1]->alive() || listed(plan->sleepers, &children[made - 1]->sceneObject())))
+      --made;
+  }
+  to.transform_->children_.reserve(made);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!children[i]->alive()) continue;
+    const SceneObject& child = children[i]->sceneObject();
+    if (i >= made) {
+      addSleeper(listed(plan->referenced, &child) ? &child : nullptr,
+                 Ref<SceneObject>(const_cast<SceneObject*>(&child)), *to.transform_, map);
+      continue;
+    }
+    SceneObject& copy = createObjectInScene(scene, child.name(), false);
+    copy.tag_ = child.tag_;
+    indexTag(copy);
+    copy.transform_->parent_ = to.transform_;
+    to.transform_->children_.push_back(copy.transform_);
+    copy.active_ = child.active_;  // under the inactive root, so this runs no hook yet
+    copyInto(child, copy, scene, map, pairs, plan);
+  }
+  // A clone's own dormant objects stay dormant in its clone, made from the same template objects.
+  if (from.transform_->dormant_) {
+    for (const Transform::DormantChild& sleeper : *from.transform_->dormant_) {
+      addSleeper(sleeper.object.get(), sleeper.source, *to.transform_, map);
+    }
+  }
+}
+
+void World::addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map) {
+  if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<Transform::DormantChild>>();
+  if (!like) {
+    parent.dormant_->push_back({nullptr, source});
+    return;
+  }
+  auto sleeper = std::unique_ptr<SceneObject>(new SceneObject(*this, like->name(), parent.sceneObject().scene_));
+  sleeper->active_ = false;
+  sleeper->tag_ = like->tag_;
+  sleeper->layer_ = like->layer_;
+  sleeper->dormantInClones_ = like->dormantInClones_;
+  indexTag(*sleeper);
+  sleeper->dormantParent_ = &parent;
+  map.add(like, sleeper.get());
+  parent.dormant_->push_back({std::move(sleeper), source});
+}
+
+void World::materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent) {
+  if (!sleeper) {
+    // Nothing referred to it: its object is made now, as its template is.
+    sleeper.reset(new SceneObject(*this, source ? source->name() : "Dormant", parent.sceneObject().scene_));
+    sleeper->active_ = false;
+    if (source) {
+      sleeper->tag_ = source->tag_;
+      sleeper->layer_ = source->layer_;
+    }
+    indexTag(*sleeper);
+  }
+  SceneObject& o = *sleeper;
+  o.dormantParent_ = nullptr;
+  o.scene_ = parent.sceneObject().scene_;
+  o.slot_ = objects_.size();
+  objects_.push_back(std::move(sleeper));
+  auto transform = std::make_unique<Transform>();
+  o.transform_ = transform.get();
+  o.attach(std::move(transform), typeOf<Transform>());
+  o.transform_->parent_ = &parent;
+  parent.children_.push_back(o.transform_);
+  if (!source) {
+    log::error("'" + o.name() + "' was dormant and the template object it is made from is gone: it is made empty");
+  } else {
+    // It keeps what it was given while dormant (name, tag, active flag); the rest comes from the template.
+    const int layer = o.layer_;
+    CloneMap map;
+    std::vector<ClonePair> pairs;
+    copyInto(*source, o, *o.scene_, map, pairs, nullptr);
+    o.layer_ = layer;
+    for (const ClonePair& p : pairs) {
+      for (const FieldInfo& field : p.from->typeInfo().fields) field.copy(p.from, p.to, map);
+    }
+  }
+  // Made from a hook of a parent whose destroy is under way: it goes with it, like any child moved there.
+  if (parent.sceneObject().destroyQueued_) destroyObjectTree(o);
+}
+
+void World::buryDormant(Transform& parent) {
+  if (!parent.dormant_) return;
+  std::unique_ptr<std::vector<Transform::DormantChild>> sleepers = std::move(parent.dormant_);
+  for (Transform::DormantChild& sleeper : *sleepers) {
+    if (!sleeper.object) continue;
+    unindexTag(*sleeper.object, sleeper.object->tag_);
+    sleeper.object->markDestroyed();
+    destructionWork_ += 1;
+    graveyardObjects_.push_back(std::move(sleeper.object));
+  }
+}
+
+const World::DormancyPlan* World::dormancyOf(const SceneObject& original) {
+  // Only templates: they do not change once made, so what their clones may leave dormant is worked out once.
+  if (original.scene_ != templateScene_) return nullptr;
+  const void* key = original.liveness().get();
+  auto it = dormancyPlans_.find(key);
+  if (it == dormancyPlans_.end()) {
+    DormancyPlan plan;
+    plan.root = const_cast<SceneObject*>(&original);
+    // Each object's outermost inactive dormantInClones ancestor-or-self below the root (nullptr: none).
+    std::unordered_map<const SceneObject*, const SceneObject*> candidateOf{{&original, nullptr}};
+    std::vector<const SceneObject*> candidates;
+    std::vector<const SceneObject*> order{&original};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const SceneObject* o = order[i];
+      for (const Transform* child : o->transform_->children_) {
+        const SceneObject* c = &child->sceneObject();
+        const SceneObject* candidate = candidateOf[o];
+        if (!candidate && c->dormantInClones_ && !c->active_) {
+          candidate = c;
+          candidates.push_back(c);
+        }
+        candidateOf[c] = candidate;
+        order.push_back(c);
+      }
+    }
+    // A dormant object is made later from the template alone, and only the object itself can stand in for it
+    // meanwhile: no reference may leave its subtree (to the rest of the template), and none may enter it other
+    // than to the object itself. Copying every field once through a recording map tells what each refers to.
+    std::unordered_set<const SceneObject*> refused;
+    std::unordered_set<const SceneObject*> referenced;
+    std::vector<const Object*> seen;
+    for (const SceneObject* o : order) {
+      const SceneObject* from = candidateOf[o];
+      for (const auto& component : o->components_) {
+        const TypeInfo& type = component->typeInfo();
+        if (type.fields.empty()) continue;
+        std::unique_ptr<Object> scratch = type.create ? type.create() : nullptr;
+        if (!scratch) {
+          // What it refers to cannot be learnt: nothing it might reach sleeps.
+          if (from)
+            refused.insert(from);
+          else
+            refused.insert(candidates.begin(), candidates.end());
+          continue;
+        }
+        seen.clear();
+        CloneMap recorder;
+        recorder.recordInto(&seen);
+        for (const FieldInfo& field : type.fields) field.copy(component.get(), scratch.get(), recorder);
+        for (const Object* target : seen) {
+          const SceneObject* owner = dynamic_cast<const SceneObject*>(target);
+          if (const auto* c = dynamic_cast<const Component*>(target); c && c->attached()) owner = &c->sceneObject();
+          const auto inside = owner ? candidateOf.find(owner) : candidateOf.end();
+          if (inside == candidateOf.end()) continue;  // outside the template (an asset, another object)
+          const SceneObject* to = inside->second;
+          if (from && to != from) refused.insert(from);
+          if (to && to != from) (target == to ? referenced : refused).insert(to);
+        }
+      }
+    }
+    for (const SceneObject* c : candidates) {
+      if (refused.count(c)) continue;
+      plan.sleepers.push_back(c);
+      if (referenced.count(c)) plan.referenced.push_back(c);
+    }
+    it = dormancyPlans_.emplace(key, std::move(plan)).first;
+  }
+  return it->second.sleepers.empty() ? nullptr : &it->second;
 }
 
 SceneObject& World::instantiate(const SceneObject& original) {

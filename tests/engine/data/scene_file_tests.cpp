@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -254,4 +255,27 @@ TEST_F(Template, ACycleOfTemplatesIsRefusedNamingTheChain) {
   EXPECT_EQ(error, "me: object 'Me': member 'template': template cycle (me -> me)");
   setContentDirectory({});
   EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// A reload reuses the parsed file; a file changed on disk since is read again.
+TEST_F(SceneFile, AReloadReadsTheFileAgainOnlyWhenItChanged) {
+  const auto file = std::filesystem::temp_directory_path() / ("tendrils-scene-" + std::to_string(::getpid()) + ".json");
+  const auto write = [&](const std::string& name) {
+    std::ofstream(file) << R"({"objects": [{"name": ")" + name + R"("}]})";
+  };
+  write("First");
+  World world;
+  world.setBuildScenes({sceneFromFile("Level", file)});
+  ASSERT_TRUE(world.loadSceneNow(0));
+  EXPECT_NE(world.find("First"), nullptr);
+  ASSERT_TRUE(world.loadSceneNow(0));
+  EXPECT_NE(world.find("First"), nullptr) << "the same file, loaded again";
+  write("SecondName");
+  ASSERT_TRUE(world.loadSceneNow(0));
+  EXPECT_EQ(world.find("First"), nullptr);
+  EXPECT_NE(world.find("SecondName"), nullptr);
+  std::filesystem::remove(file);
+  std::ofstream(file) << "{";
+  EXPECT_FALSE(world.loadSceneNow(0)) << "a damaged file is refused, not served from the last read";
+  std::filesystem::remove(file);
 }

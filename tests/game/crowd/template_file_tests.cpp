@@ -73,14 +73,16 @@ TEST_F(CrowdTest, AHumanAuthoredAsATemplateFileSpawnsWithItsLooks) {
   EXPECT_EQ(logs.countAt(engine::log::Level::Warning), 0);
 }
 
+// The objects made so far (a clone leaves the accessories its type does not show dormant).
 int objectsIn(const Transform& t) {
   int count = 1;
-  for (const Transform* child : t.children()) count += objectsIn(*child);
+  for (const Transform* child : t.madeChildren()) count += objectsIn(*child);
   return count;
 }
 
 // The shipped templates: a human is a handful of scene objects, its head and limbs parts of the one body renderer,
-// and the animator swings those parts through the renderer's bone palette while the helmets ride the head.
+// and the animator swings those parts through the renderer's bone palette while the helmets ride the head; a clone
+// makes only the accessories its type shows.
 TEST_F(CrowdTest, TheShippedHumansAreAHandfulOfObjectsWhoseLimbsTheAnimatorPoses) {
   buildGround();
   creatureBody(Vec3(28.0f, 0.0f, 28.0f));
@@ -103,7 +105,11 @@ TEST_F(CrowdTest, TheShippedHumansAreAHandfulOfObjectsWhoseLimbsTheAnimatorPoses
   for (Transform* child : manager.humanParent->children()) {
     auto& h = *child->sceneObject().getComponent<HumanScript>();
     SCOPED_TRACE("type " + std::to_string(h.humanTypeNumber));
-    EXPECT_LE(objectsIn(h.transform()), 12);
+    // Root (agent, animator, script, shadow), Weapons, Body, Head and what the type shows; dormant objects are made
+    // in child order, so a shown one makes those before it: the knife under a pistol, the cap under a helmet, the
+    // padlock under the bazooka.
+    constexpr int kMade[] = {5, 7, 9, 6};
+    EXPECT_EQ(objectsIn(h.transform()), kMade[h.humanTypeNumber]);
     auto* body = dynamic_cast<engine::SkinnedMeshRenderer*>(h.bodyRenderer());
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->rig.get(), nullptr);

@@ -103,11 +103,50 @@ bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& 
   if (!std::isfinite(reach)) {
     reach = glm::length(glm::max(glm::abs(source - data.boundsMin), glm::abs(source - data.boundsMax))) + 1.0f;
   }
-  const Vec3 halfExtents(reach, reach, reach);
+  // The query's cost is that of the polygons in its box, and a town's mesh is wide and flat: first a box narrow
+  // across (kNear), as tall as asked, then one just wide enough. The query scores a polygon by the squared distance
+  // to its nearest point, or, when the source is over it, by the squared height above it less the climb. A
+  // polygon outside a box as tall as the full one but narrower (half-width w) can only score w^2 or more, so a
+  // best score s from the narrow box is final when s < w^2, and otherwise the box of half-width sqrt(s) holds
+  // every polygon that could beat or tie it. Such a box's polygons are visited in the order the full box visits
+  // them, so the result (ties included) is the one the full box gives.
+  const Vec3 full(reach, reach, reach);
+  const dtMeshTile* tile = data.tile();
+  const float climb = tile ? tile->header->walkableClimb : 0.0f;
+  const dtQueryFilter* filter = &walkableFilter();
+  constexpr float kNear = 2.0f;
   dtPolyRef ref = 0;
   Vec3 nearest(0.0f);
-  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(nearest));
-  if (dtStatusFailed(status) || ref == 0) return false;
+  bool settled = false;
+  if (tile && reach > kNear) {
+    bool over = false;
+    const Vec3 narrow(kNear, reach, kNear);
+    if (dtStatusSucceed(query.findNearestPoly(ptr(source), ptr(narrow), filter, &ref, ptr(nearest), &over)) &&
+        ref != 0) {
+      // The score as the query computes it.
+      const Vec3 diff = source - nearest;
+      float score = diff.x * diff.x + diff.y * diff.y + diff.z * diff.z;
+      if (over) {
+        const float above = std::fabs(diff.y) - climb;
+        score = above > 0.0f ? above * above : 0.0f;
+      }
+      // Margins, so that rounding never decides.
+      const float width = std::sqrt(score) * 1.001f + 1e-3f;
+      if (width < kNear) {
+        settled = true;
+      } else if (width < reach) {
+        const Vec3 fitted(width, reach, width);
+        ref = 0;
+        settled =
+            dtStatusSucceed(query.findNearestPoly(ptr(source), ptr(fitted), filter, &ref, ptr(nearest))) && ref != 0;
+      }
+    }
+  }
+  if (!settled) {
+    ref = 0;
+    const dtStatus status = query.findNearestPoly(ptr(source), ptr(full), filter, &ref, ptr(nearest));
+    if (dtStatusFailed(status) || ref == 0) return false;
+  }
   // The nearest polygon overlaps the search box, but its nearest point can still be outside the
   // sphere (or even the box): measure.
   const float distance = glm::length(nearest - source);

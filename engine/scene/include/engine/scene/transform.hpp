@@ -5,6 +5,7 @@
 // A position, rotation or scale with an infinite or NaN component is refused: the transform keeps its last value
 // (so children and bodies on it never see the fault) and reports the first refusal of each transform as an error.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,12 @@
 
 namespace engine {
 
+class SceneObject;
+
 class Transform : public Component {
  public:
   Transform() = default;
+  ~Transform() override;
 
   // Local (parent space) values.
   Vec3 localPosition() const { return localPosition_; }
@@ -67,14 +71,27 @@ class Transform : public Component {
   // destroyed with it, inside this call, like any child of a destroyed object (a warning is logged).
   void setParent(Transform* parent, bool keepWorldPose = true);
   Transform& root();
-  int childCount() const { return static_cast<int>(children_.size()); }
+  // Dormant children (SceneObject::dormant) count and come last, in order; asking for one by index or name, or
+  // for the whole list, makes it (and the dormant ones before it).
+  int childCount() const { return static_cast<int>(children_.size() + dormantChildCount()); }
   Transform* child(int index) const;
   // A direct child by name; "a/b" walks down. Inactive children are found too.
   Transform* find(std::string_view path) const;
   int siblingIndex() const;
   void setSiblingIndex(int index);
   bool isChildOf(const Transform& ancestor) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const {
+    if (dormant_) wakeDormantChildren(dormant_->size());
+    return children_;
+  }
+  // The children made so far, without making the dormant ones: for walks that need nothing an inactive object
+  // holds (an inactive object's dormant children are inactive too), or that look at dormantSources first.
+  const std::vector<Transform*>& madeChildren() const { return children_; }
+  std::size_t dormantChildCount() const { return dormant_ ? dormant_->size() : 0; }
+  // The template objects the dormant children would be made from (read only), in child order.
+  std::vector<const SceneObject*> dormantSources() const;
+  // Makes the first `count` dormant children.
+  void wakeDormantChildren(std::size_t count) const;
 
  private:
   friend class World;
@@ -92,6 +109,13 @@ class Transform : public Component {
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Dormant children, owned here until they are made (then the world owns them like any object), with the
+  // template objects they are made from.
+  struct DormantChild {
+    std::unique_ptr<SceneObject> object;
+    Ref<SceneObject> source;
+  };
+  std::unique_ptr<std::vector<DormantChild>> dormant_;
   mutable Mat4 worldCache_{1.0f};
   bool reportedNonFinite_ = false;
   mutable bool worldDirty_ = true;           // local values changed since worldCache_ was computed

@@ -28,13 +28,18 @@ class CloneMap {
   void add(const Object* original, Object* clone) { map_[original] = clone; }
   // The clone of original, or original itself when it lies outside the cloned hierarchy.
   Object* remap(Object* original) const {
+    if (seen_) seen_->push_back(original);
     auto it = map_.find(original);
     return it == map_.end() ? original : it->second;
   }
   bool empty() const { return map_.empty(); }
+  // Lists every object a copy asks to remap: how the runtime learns what a component refers to without knowing
+  // its fields (see World's dormant clones).
+  void recordInto(std::vector<const Object*>* seen) { seen_ = seen; }
 
  private:
   std::unordered_map<const Object*, Object*> map_;
+  std::vector<const Object*>* seen_ = nullptr;
 };
 
 // Resolves references while a file is read; implemented by the data loader.

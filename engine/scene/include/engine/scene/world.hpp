@@ -173,6 +173,9 @@ class World {
   // ---- Clone ----
   // The whole hierarchy with every component; authored fields copied; references into the clone remapped.
   // The root clone is named "<name>(Clone)". Active clones get onCreate/onEnable before this returns.
+  // Cloning a template leaves its inactive dormantInClones objects dormant (see scene_object.hpp) when they are the
+  // last children of their parent and no reference crosses their border except to the object itself (checked once
+  // per template); cloning a clone keeps its dormant objects dormant.
   // A parent whose destroy is under way (the call comes from its onDisable, onDestroy or a destructor) takes the
   // clone down with it: the clone is returned already destroyed, none of its hooks having run (see setParent).
   SceneObject& instantiate(const SceneObject& original);
@@ -261,6 +264,9 @@ class World {
   // Object slots visited by destruction, unload and the compaction after them since the world was made. Tests use
   // it to check that destroying D objects costs work in proportion to D, not to every object.
   std::uint64_t destructionWork() const { return destructionWork_; }
+  // Makes a dormant object, taken out of its parent's dormant list, from its template, in place (it stays
+  // inactive, so no hook runs): Transform::wakeDormantChildren calls it.
+  void materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent);
   // True while runtime-called code (a hook, a routine, a frame) runs.
   bool runningUserCode() const { return userCodeDepth_ > 0; }
   struct UserCodeScope {
@@ -311,6 +317,23 @@ class World {
   void unindexTag(SceneObject& object, const std::string& tag);
   void adoptService(const std::type_info& type, std::unique_ptr<FrameService> service);
   SceneObject& cloneHierarchy(const SceneObject& original, CloneMap& map);
+  struct ClonePair {
+    const Component* from;
+    Component* to;
+  };
+  struct DormancyPlan;
+  // Copies `from` (components, then children) into `to`, a new object with its transform; `plan` tells the
+  // template objects that may stay dormant in this clone (nullptr: none).
+  void copyInto(const SceneObject& from, SceneObject& to, Scene& scene, CloneMap& map, std::vector<ClonePair>& pairs,
+                const DormancyPlan* plan);
+  // A dormant child made from `source`, last among parent's dormant children, with a stand-in object for `like`
+  // (a template object, or a dormant object of the clone being cloned) when something refers to it (like not
+  // null); a child nothing refers to is only its template until it is looked up.
+  void addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map);
+  // What a template's clones may leave dormant (nullptr when nothing), worked out once.
+  const DormancyPlan* dormancyOf(const SceneObject& original);
+  // Destroys an object's dormant children (no hooks: nothing of them ran).
+  void buryDormant(Transform& parent);
 
   // Activation.
   void refreshActiveInHierarchy(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
@@ -358,6 +381,13 @@ class World {
   std::vector<FrameService*> services_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null slots are compacted
+  // Per template root (by its identity): the objects its clones may leave dormant.
+  struct DormancyPlan {
+    Ref<SceneObject> root;
+    std::vector<const SceneObject*> sleepers;
+    std::vector<const SceneObject*> referenced;  // the sleepers something else in the template refers to
+  };
+  std::unordered_map<const void*, DormancyPlan> dormancyPlans_;
   std::size_t nullObjects_ = 0;
   std::uint64_t destructionWork_ = 0;
   int userCodeDepth_ = 0;
