@@ -4,6 +4,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -94,6 +95,82 @@ const dtQueryFilter& walkableFilter() {
   return filter;
 }
 
+namespace {
+
+// Detour's nearest-polygon search measures every polygon overlapping the box, so a 10 m box over a fine town mesh
+// costs hundreds of polygon tests. Boxes grow from a small one instead, and a box's answer is taken only when no
+// polygon outside it could beat it, which gives the answer of the whole box exactly (same polygon, same point, same
+// choice among equals).
+constexpr float kFirstReach = 1.5f;
+constexpr float kReachGrowth = 3.0f;
+// Slack for rounding in Detour's closest-point and height arithmetic when comparing against a box's bound.
+constexpr float kBoundSlack = 0.02f;
+
+// The search Detour's findNearestPoly does, with its own measure of nearness kept (it is what decides between
+// polygons): the squared distance to the closest point, or, for a point above or below a polygon, the squared
+// height beyond one climb step.
+class NearestQuery : public dtPolyQuery {
+ public:
+  NearestQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool overPoly = false;
+      query_.closestPointOnPoly(refs[i], center_, closest, &overPoly);
+      float diff[3];
+      dtVsub(diff, center_, closest);
+      float d = 0.0f;
+      if (overPoly) {
+        d = dtAbs(diff[1]) - tile->header->walkableClimb;
+        d = d > 0 ? d * d : 0;
+      } else {
+        d = dtVlenSqr(diff);
+      }
+      if (d < bestSquared) {
+        dtVcopy(point, closest);
+        bestSquared = d;
+        ref = refs[i];
+      }
+    }
+  }
+
+  float bestSquared = FLT_MAX;
+  dtPolyRef ref = 0;
+  float point[3] = {0.0f, 0.0f, 0.0f};
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* center_;
+};
+
+}  // namespace
+
+bool nearestPoly(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float reach, dtPolyRef& ref,
+                 Vec3& point) {
+  const dtMeshTile* tile = data.tile();
+  const float climb = tile && tile->header ? tile->header->walkableClimb : 0.0f;
+  float half = std::min(kFirstReach, reach);
+  while (half < reach) {
+    const Vec3 halfExtents(half);
+    NearestQuery nearest(query, ptr(source));
+    if (dtStatusFailed(query.queryPolygons(ptr(source), ptr(halfExtents), &walkableFilter(), &nearest))) return false;
+    // A polygon the box does not overlap lies wholly outside it: off to the side (further than `half`) or, if the
+    // point is above or below it, further than `half` up or down, which measures at least half - climb.
+    const float bound = std::max(half - climb - kBoundSlack, 0.0f);
+    if (nearest.ref != 0 && nearest.bestSquared < bound * bound) {
+      ref = nearest.ref;
+      point = vec(nearest.point);
+      return true;
+    }
+    half *= kReachGrowth;
+  }
+  const Vec3 halfExtents(reach);
+  ref = 0;
+  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(point));
+  return dtStatusSucceed(status) && ref != 0;
+}
+
 bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float radius,
                  NearestPoint& out) {
   if (!data.mesh || std::isnan(radius) || radius < 0.0f) return false;
@@ -103,11 +180,9 @@ bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& 
   if (!std::isfinite(reach)) {
     reach = glm::length(glm::max(glm::abs(source - data.boundsMin), glm::abs(source - data.boundsMax))) + 1.0f;
   }
-  const Vec3 halfExtents(reach, reach, reach);
   dtPolyRef ref = 0;
   Vec3 nearest(0.0f);
-  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(nearest));
-  if (dtStatusFailed(status) || ref == 0) return false;
+  if (!nearestPoly(query, data, source, reach, ref, nearest)) return false;
   // The nearest polygon overlaps the search box, but its nearest point can still be outside the
   // sphere (or even the box): measure.
   const float distance = glm::length(nearest - source);

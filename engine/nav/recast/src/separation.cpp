@@ -84,24 +84,38 @@ void SeparationGrid::buildCells(const std::vector<SeparationBody>& bodies, float
   const float extent = std::max(maxX_ - minX_, maxZ_ - minZ_);
   const float size = std::max(cellSize, extent / kMaxCellsPerSide);
   inverseCell_ = 1.0f / size;
-  columns_ = std::max(1, static_cast<int>(std::ceil((maxX_ - minX_) * inverseCell_)));
-  rows_ = std::max(1, static_cast<int>(std::ceil((maxZ_ - minZ_) * inverseCell_)));
-  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-
-  // Counting sort of the bodies by cell.
-  cellStart_.assign(cells + 1, 0);
-  bodyCell_.resize(bodies.size());
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const auto cell = static_cast<std::uint32_t>(cellOf(bodies[i].x, bodies[i].z));
-    bodyCell_[i] = cell;
-    ++cellStart_[cell + 1];
+  const int columns = std::max(1, static_cast<int>(std::ceil((maxX_ - minX_) * inverseCell_)));
+  const int rows = std::max(1, static_cast<int>(std::ceil((maxZ_ - minZ_) * inverseCell_)));
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  if (columns != columns_ || rows != rows_ || cells_.size() != cells) {
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(cells, Range{});
+  } else {
+    for (const std::uint32_t cell : occupied_) cells_[cell] = Range{};
   }
-  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  occupied_.clear();
+
+  // Sorted by cell, then by index: the order a stable counting sort gives, without a pass over every cell.
+  keys_.resize(bodies.size());
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const auto cell = static_cast<std::uint64_t>(cellOf(bodies[i].x, bodies[i].z));
+    keys_[i] = cell << 32 | static_cast<std::uint64_t>(i);
+  }
+  std::sort(keys_.begin(), keys_.end());
   sorted_.resize(bodies.size());
-  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (std::size_t i = 0; i < bodies.size(); ++i) sorted_[fill_[bodyCell_[i]]++] = static_cast<std::uint32_t>(i);
   ordered_.resize(bodies.size());
-  for (std::size_t s = 0; s < sorted_.size(); ++s) ordered_[s] = bodies[sorted_[s]];
+  for (std::size_t s = 0; s < keys_.size(); ++s) {
+    const auto index = static_cast<std::uint32_t>(keys_[s]);
+    const auto cell = static_cast<std::uint32_t>(keys_[s] >> 32);
+    sorted_[s] = index;
+    ordered_[s] = bodies[index];
+    if (s == 0 || static_cast<std::uint32_t>(keys_[s - 1] >> 32) != cell) {
+      occupied_.push_back(cell);
+      cells_[cell].begin = static_cast<std::uint32_t>(s);
+    }
+    cells_[cell].end = static_cast<std::uint32_t>(s + 1);
+  }
 }
 
 void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
@@ -115,19 +129,26 @@ void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
   constexpr int kForward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   for (int pass = 0; pass < passes; ++pass) {
     bool overlapped = false;
-    // Walk the bodies in cell order, so empty cells cost nothing and neighbours sit side by side.
-    for (std::uint32_t s = 0; s < ordered_.size(); ++s) {
-      const int cell = static_cast<int>(bodyCell_[sorted_[s]]);
-      const int column = cell % columns_, row = cell / columns_;
-      const std::uint32_t end = cellStart_[cell + 1];
-      for (std::uint32_t t = s + 1; t < end; ++t)
-        overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+    // Walk the occupied cells in order, so empty cells cost nothing and neighbours sit side by side; the
+    // neighbour ranges are found once per cell.
+    for (const std::uint32_t cell : occupied_) {
+      const int column = static_cast<int>(cell) % columns_, row = static_cast<int>(cell) / columns_;
+      Range neighbours[4];
+      int neighbourCount = 0;
       for (const auto& offset : kForward) {
         const int c = column + offset[0], r = row + offset[1];
         if (c < 0 || c >= columns_ || r >= rows_) continue;
-        const int other = r * columns_ + c;
-        for (std::uint32_t t = cellStart_[other]; t < cellStart_[other + 1]; ++t) {
+        const Range range = cells_[static_cast<std::size_t>(r * columns_ + c)];
+        if (range.begin != range.end) neighbours[neighbourCount++] = range;
+      }
+      const Range own = cells_[cell];
+      for (std::uint32_t s = own.begin; s < own.end; ++s) {
+        for (std::uint32_t t = s + 1; t < own.end; ++t)
           overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+        for (int n = 0; n < neighbourCount; ++n) {
+          for (std::uint32_t t = neighbours[n].begin; t < neighbours[n].end; ++t) {
+            overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+          }
         }
       }
     }
