@@ -193,6 +193,7 @@ void Animator::bindBones() {
     Transform* found = findBelow(transform(), boneName(bone));
     if (found) {
       bound.transform = found;
+      bound.fetch = found;
       bound.restRotation = found->localRotation();
       bound.restPosition = found->localPosition();
     }
@@ -325,6 +326,30 @@ void Animator::pose(const LayerRuntime& layer) {
     if (Transform* target = bound.transform.get()) {  // null once destroyed with part of the rig
       target->setLocalRotation(bound.restRotation * rotation);
       target->setLocalPosition(bound.restPosition + translation);
+    }
+  }
+}
+
+void Animator::prefetchSelf() const {
+  const char* const begin = reinterpret_cast<const char*>(this);
+  for (std::size_t offset = 0; offset < sizeof(Animator); offset += 64) __builtin_prefetch(begin + offset);
+}
+
+void Animator::prefetchTargets() const {
+  __builtin_prefetch(layers_.data());
+  __builtin_prefetch(palettes_.data());
+  for (const BoundPalette& p : palettes_) {
+    __builtin_prefetch(p.owner.identity());
+    __builtin_prefetch(p.palette);
+    __builtin_prefetch(p.poses.data(), 1);
+  }
+  for (int b = 0; b < kBoneCount; ++b) {
+    if ((boundBones_ & boneBit(static_cast<Bone>(b))) == 0) continue;
+    const BoundBone& bound = bones_[static_cast<std::size_t>(b)];
+    if (bound.fetch) {
+      __builtin_prefetch(bound.transform.identity());
+      const char* const transform = reinterpret_cast<const char*>(bound.fetch);
+      for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64) __builtin_prefetch(transform + offset, 1);
     }
   }
 }
