@@ -330,10 +330,22 @@ void Animator::pose(const LayerRuntime& layer) {
   }
 }
 
-void Animator::prefetchSelf() const {
-  const char* const begin = reinterpret_cast<const char*>(this);
-  for (std::size_t offset = 0; offset < sizeof(Animator); offset += 64) __builtin_prefetch(begin + offset);
+namespace {
+// The lines of an object from its own fields on (the component's base fields are not read by posing).
+template <class T>
+void prefetchFields(const T* object, int write) {
+  const char* const begin = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = sizeof(Component); offset < sizeof(T); offset += 64) {
+    if (write) {
+      __builtin_prefetch(begin + offset, 1);
+    } else {
+      __builtin_prefetch(begin + offset, 0);
+    }
+  }
 }
+}  // namespace
+
+void Animator::prefetchSelf() const { prefetchFields(this, 0); }
 
 void Animator::prefetchTargets() const {
   __builtin_prefetch(layers_.data());
@@ -348,8 +360,7 @@ void Animator::prefetchTargets() const {
     const BoundBone& bound = bones_[static_cast<std::size_t>(b)];
     if (bound.fetch) {
       __builtin_prefetch(bound.transform.identity());
-      const char* const transform = reinterpret_cast<const char*>(bound.fetch);
-      for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64) __builtin_prefetch(transform + offset, 1);
+      prefetchFields(bound.fetch, 1);
     }
   }
 }

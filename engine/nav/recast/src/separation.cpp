@@ -31,12 +31,13 @@ constexpr float kSettledOverlap = 0.02f;
 // Pushes an overlapping pair apart; returns whether they overlapped by more than the settled amount.
 // Indices break ties.
 inline bool resolve(SeparationBody& a, SeparationBody& b, std::uint32_t indexA, std::uint32_t indexB) {
-  if (!a.movable && !b.movable) return false;
+  // Most candidate pairs are apart: that test comes first (either early return leaves both bodies as they are).
   const float reach = a.radius + b.radius;
   float nx = a.x - b.x;
   float nz = a.z - b.z;
   const float distanceSquared = nx * nx + nz * nz;
   if (distanceSquared >= reach * reach) return false;
+  if (!a.movable && !b.movable) return false;
   if (std::fabs(a.y - b.y) >= std::max(a.height, b.height)) return false;
   float overlap = reach;
   if (distanceSquared > 1e-12f) {
@@ -96,23 +97,43 @@ void SeparationGrid::buildCells(const std::vector<SeparationBody>& bodies, float
   }
   occupied_.clear();
 
-  // Sorted by cell, then by index: the order a stable counting sort gives, without a pass over every cell.
-  keys_.resize(bodies.size());
+  // Bodies in cell order and, within a cell, in their own order: a stable radix sort by cell in two passes of
+  // half the cell bits each, so the cost follows the crowd and not the town's area.
+  cellOfBody_.resize(bodies.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const auto cell = static_cast<std::uint64_t>(cellOf(bodies[i].x, bodies[i].z));
-    keys_[i] = cell << 32 | static_cast<std::uint64_t>(i);
+    cellOfBody_[i] = static_cast<std::uint32_t>(cellOf(bodies[i].x, bodies[i].z));
   }
-  std::sort(keys_.begin(), keys_.end());
+  int bits = 1;
+  while ((std::size_t{1} << bits) < cells) ++bits;
+  const int lowBits = (bits + 1) / 2;
+  const std::uint32_t lowMask = (1u << lowBits) - 1u;
+  const std::size_t buckets = std::size_t{1} << std::max(lowBits, bits - lowBits);
+  std::vector<std::uint32_t>& byLow = scratch_;
+  byLow.resize(bodies.size());
   sorted_.resize(bodies.size());
+  // Pass 1: by the low bits, from the bodies' own order.
+  counts_.assign(buckets + 1, 0);
+  for (const std::uint32_t cell : cellOfBody_) ++counts_[(cell & lowMask) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) counts_[b + 1] += counts_[b];
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(bodies.size()); ++i) {
+    byLow[counts_[cellOfBody_[i] & lowMask]++] = i;
+  }
+  // Pass 2: by the high bits, keeping the order of pass 1 within each.
+  counts_.assign(buckets + 1, 0);
+  for (const std::uint32_t cell : cellOfBody_) ++counts_[(cell >> lowBits) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) counts_[b + 1] += counts_[b];
+  for (const std::uint32_t i : byLow) sorted_[counts_[cellOfBody_[i] >> lowBits]++] = i;
+
   ordered_.resize(bodies.size());
-  for (std::size_t s = 0; s < keys_.size(); ++s) {
-    const auto index = static_cast<std::uint32_t>(keys_[s]);
-    const auto cell = static_cast<std::uint32_t>(keys_[s] >> 32);
-    sorted_[s] = index;
+  std::uint32_t previous = 0;
+  for (std::size_t s = 0; s < sorted_.size(); ++s) {
+    const std::uint32_t index = sorted_[s];
+    const std::uint32_t cell = cellOfBody_[index];
     ordered_[s] = bodies[index];
-    if (s == 0 || static_cast<std::uint32_t>(keys_[s - 1] >> 32) != cell) {
+    if (s == 0 || cell != previous) {
       occupied_.push_back(cell);
       cells_[cell].begin = static_cast<std::uint32_t>(s);
+      previous = cell;
     }
     cells_[cell].end = static_cast<std::uint32_t>(s + 1);
   }
@@ -143,11 +164,12 @@ void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
       }
       const Range own = cells_[cell];
       for (std::uint32_t s = own.begin; s < own.end; ++s) {
-        for (std::uint32_t t = s + 1; t < own.end; ++t)
-          overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+        SeparationBody& body = ordered_[s];
+        const std::uint32_t index = sorted_[s];
+        for (std::uint32_t t = s + 1; t < own.end; ++t) overlapped |= resolve(body, ordered_[t], index, sorted_[t]);
         for (int n = 0; n < neighbourCount; ++n) {
           for (std::uint32_t t = neighbours[n].begin; t < neighbours[n].end; ++t) {
-            overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+            overlapped |= resolve(body, ordered_[t], index, sorted_[t]);
           }
         }
       }

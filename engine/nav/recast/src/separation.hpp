@@ -43,8 +43,10 @@ class SeparationGrid {
   // costs what the crowd holds, not what the town's area holds.
   std::vector<Range> cells_;
   std::vector<std::uint32_t> occupied_;
-  // (cell << 32 | body index), sorted: bodies in cell order, and in their own order within a cell.
-  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> cellOfBody_;
+  std::vector<std::uint32_t> counts_;
+  std::vector<std::uint32_t> scratch_;
+  // Body indices in cell order, and in their own order within a cell.
   std::vector<std::uint32_t> sorted_;
   // The bodies copied in cell order while the passes run.
   std::vector<SeparationBody> ordered_;
