@@ -98,12 +98,12 @@ const dtQueryFilter& walkableFilter() {
 namespace {
 
 // Detour's nearest-polygon search measures every polygon overlapping the box, so a 10 m box over a fine town mesh
-// costs hundreds of polygon tests. Boxes grow from a small one instead, and a box's answer is taken only when no
-// polygon outside it could beat it, which gives the answer of the whole box exactly (same polygon, same point, same
-// choice among equals).
+// costs hundreds of polygon tests. Boxes as tall as the whole search but narrower on the ground plane are searched
+// first, and a box's answer is taken only when no polygon outside it could beat it, which gives the answer of the
+// whole box exactly (same polygon, same point, same choice among equals).
 constexpr float kFirstReach = 1.5f;
 constexpr float kReachGrowth = 3.0f;
-// Slack for rounding in Detour's closest-point and height arithmetic when comparing against a box's bound.
+// Slack for rounding in Detour's closest-point arithmetic when comparing against a box's bound.
 constexpr float kBoundSlack = 0.02f;
 
 // The search Detour's findNearestPoly does, with its own measure of nearness kept (it is what decides between
@@ -146,24 +146,26 @@ class NearestQuery : public dtPolyQuery {
 
 }  // namespace
 
-bool nearestPoly(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float reach, dtPolyRef& ref,
-                 Vec3& point) {
-  const dtMeshTile* tile = data.tile();
-  const float climb = tile && tile->header ? tile->header->walkableClimb : 0.0f;
+bool nearestPoly(const dtNavMeshQuery& query, const Vec3& source, float reach, dtPolyRef& ref, Vec3& point) {
   float half = std::min(kFirstReach, reach);
   while (half < reach) {
-    const Vec3 halfExtents(half);
+    // As tall as the whole search: a polygon of the whole box that this one misses lies beside it on the ground
+    // plane, further than `half`, so it is not one the point stands over and it measures more than half squared.
+    const Vec3 halfExtents(half, reach, half);
     NearestQuery nearest(query, ptr(source));
     if (dtStatusFailed(query.queryPolygons(ptr(source), ptr(halfExtents), &walkableFilter(), &nearest))) return false;
-    // A polygon the box does not overlap lies wholly outside it: off to the side (further than `half`) or, if the
-    // point is above or below it, further than `half` up or down, which measures at least half - climb.
-    const float bound = std::max(half - climb - kBoundSlack, 0.0f);
-    if (nearest.ref != 0 && nearest.bestSquared < bound * bound) {
+    if (nearest.ref == 0) {
+      half *= kReachGrowth;
+      continue;
+    }
+    const float bound = half - kBoundSlack;
+    if (nearest.bestSquared < bound * bound) {
       ref = nearest.ref;
       point = vec(nearest.point);
       return true;
     }
-    half *= kReachGrowth;
+    // Whatever beats this one lies within its distance on the ground plane: that box settles it.
+    half = std::sqrt(nearest.bestSquared) + 2.0f * kBoundSlack;
   }
   const Vec3 halfExtents(reach);
   ref = 0;
@@ -182,7 +184,7 @@ bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& 
   }
   dtPolyRef ref = 0;
   Vec3 nearest(0.0f);
-  if (!nearestPoly(query, data, source, reach, ref, nearest)) return false;
+  if (!nearestPoly(query, source, reach, ref, nearest)) return false;
   // The nearest polygon overlaps the search box, but its nearest point can still be outside the
   // sphere (or even the box): measure.
   const float distance = glm::length(nearest - source);

@@ -63,7 +63,7 @@ TEST(NavMeshNearestSearch, GrowingBoxesGiveTheWholeBoxAnswerEverywhere) {
                                  detail::ptr(expectedPoint));
           dtPolyRef ref = 0;
           Vec3 point(0.0f);
-          const bool hit = detail::nearestPoly(*query, *data, source, reach, ref, point);
+          const bool hit = detail::nearestPoly(*query, source, reach, ref, point);
           ++compared;
           found += hit ? 1 : 0;
           if (hit != (expectedRef != 0) || ref != expectedRef || (hit && point != expectedPoint)) {
