@@ -10,17 +10,21 @@ namespace {
 // a little later, so the fetches overlap instead of following one another.
 constexpr std::size_t kFetchAnimatorAhead = 8;
 constexpr std::size_t kFetchTargetsAhead = 4;
+// Below this many animators what they touch stays in the caches from frame to frame, and the hints only cost
+// (a small level; a big crowd at about a thousand humans already gains from them).
+constexpr std::size_t kFetchFromCount = 512;
 }  // namespace
 
 void AnimationService::animate(float frameTime) {
   compact();
   // Posing calls no hooks, so the list cannot change during the walk.
   const std::size_t count = animators_.size();
+  const bool fetch = count >= kFetchFromCount;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kFetchAnimatorAhead < count) {
+    if (fetch && i + kFetchAnimatorAhead < count) {
       if (const Animator* ahead = prefetch_[i + kFetchAnimatorAhead]) ahead->prefetchSelf();
     }
-    if (i + kFetchTargetsAhead < count) {
+    if (fetch && i + kFetchTargetsAhead < count) {
       if (const Animator* ahead = prefetch_[i + kFetchTargetsAhead]) ahead->prefetchTargets();
     }
     if (Animator* a = animators_[i].get()) a->update(frameTime);
