@@ -113,8 +113,11 @@ class NearestQuery : public dtPolyQuery {
  public:
   NearestQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
 
-  void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
+      // A polygon whose bounds are already further than the best so far cannot replace it (only a strictly
+      // nearer one does), so its exact measure is not needed.
+      if (bestSquared < FLT_MAX && cannotBeat(*tile, *polys[i])) continue;
       float closest[3];
       bool overPoly = false;
       query_.closestPointOnPoly(refs[i], center_, closest, &overPoly);
@@ -140,6 +143,37 @@ class NearestQuery : public dtPolyQuery {
   float point[3] = {0.0f, 0.0f, 0.0f};
 
  private:
+  // Whether every point of the polygon (its outline and its detail surface) measures more than the best so far.
+  bool cannotBeat(const dtMeshTile& tile, const dtPoly& poly) const {
+    if (poly.getType() != DT_POLYTYPE_GROUND || !tile.detailMeshes) return false;
+    float low[3], high[3];
+    dtVcopy(low, &tile.verts[poly.verts[0] * 3]);
+    dtVcopy(high, low);
+    for (int v = 1; v < poly.vertCount; ++v) {
+      dtVmin(low, &tile.verts[poly.verts[v] * 3]);
+      dtVmax(high, &tile.verts[poly.verts[v] * 3]);
+    }
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (int v = 0; v < detail.vertCount; ++v) {
+      dtVmin(low, &tile.detailVerts[(detail.vertBase + static_cast<unsigned>(v)) * 3]);
+      dtVmax(high, &tile.detailVerts[(detail.vertBase + static_cast<unsigned>(v)) * 3]);
+    }
+    float apart[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      apart[axis] = std::max({low[axis] - center_[axis], center_[axis] - high[axis], 0.0f});
+    }
+    float bound = 0.0f;
+    if (apart[0] == 0.0f && apart[2] == 0.0f) {
+      // The point may stand over the polygon, which measures its height beyond one climb step.
+      const float above = std::max(apart[1] - tile.header->walkableClimb, 0.0f);
+      bound = above * above;
+    } else {
+      bound = apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2];
+    }
+    // With room for rounding in Detour's own measure.
+    return bound > bestSquared * (1.0f + 1e-4f) + 1e-6f;
+  }
+
   const dtNavMeshQuery& query_;
   const float* center_;
 };
