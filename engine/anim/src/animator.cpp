@@ -226,6 +226,7 @@ void Animator::bindBones() {
     Transform* found = findBelow(transform(), boneName(bone));
     if (found) {
       bound.transform = found;
+      bound.fetch = found;
       bound.restRotation = found->localRotation();
       bound.restPosition = found->localPosition();
     }
@@ -358,6 +359,41 @@ void Animator::pose(const LayerRuntime& layer) {
     if (Transform* target = bound.transform.get()) {  // null once destroyed with part of the rig
       target->setLocalRotation(bound.restRotation * rotation);
       target->setLocalPosition(bound.restPosition + translation);
+    }
+  }
+}
+
+namespace {
+// The lines of an object from its own fields on (the component's base fields are not read by posing).
+template <class T>
+void prefetchFields(const T* object, int write) {
+  const char* const begin = reinterpret_cast<const char*>(object);
+  for (std::size_t offset = sizeof(Component); offset < sizeof(T); offset += 64) {
+    if (write) {
+      __builtin_prefetch(begin + offset, 1);
+    } else {
+      __builtin_prefetch(begin + offset, 0);
+    }
+  }
+}
+}  // namespace
+
+void Animator::prefetchSelf() const { prefetchFields(this, 0); }
+
+void Animator::prefetchTargets() const {
+  __builtin_prefetch(layers_.data());
+  __builtin_prefetch(palettes_.data());
+  for (const BoundPalette& p : palettes_) {
+    __builtin_prefetch(p.owner.identity());
+    __builtin_prefetch(p.palette);
+    __builtin_prefetch(p.poses.data(), 1);
+  }
+  for (int b = 0; b < kBoneCount; ++b) {
+    if ((boundBones_ & boneBit(static_cast<Bone>(b))) == 0) continue;
+    const BoundBone& bound = bones_[static_cast<std::size_t>(b)];
+    if (bound.fetch) {
+      __builtin_prefetch(bound.transform.identity());
+      prefetchFields(bound.fetch, 1);
     }
   }
 }

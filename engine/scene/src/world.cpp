@@ -23,6 +23,10 @@ World* g_currentWorld = nullptr;
 
 enum ListSlot { kUpdateSlot = 0, kAfterUpdateSlot = 1, kPhysicsSlot = 2 };
 
+// How far ahead a hook walk prefetches, and how much of each component (its first cache lines).
+constexpr std::size_t kFetchAhead = 4;
+constexpr int kFetchLines = 4;
+
 // Hooks run user code: an exception is logged and the frame goes on. kMarkUserCode: the hook may run outside the
 // frame (activation, destruction), so it marks user code running; the frame's own walks are inside tick's mark.
 template <bool kMarkUserCode = true, class F>
@@ -206,6 +210,12 @@ void World::walk(HookList& list, int slot, void (Component::*hook)()) {
   const char* name = slot == kUpdateSlot ? "onUpdate" : slot == kAfterUpdateSlot ? "onAfterUpdate" : "onPhysicsStep";
   for (auto& [order, bucket] : list.buckets) {
     for (std::size_t i = 0; i < bucket.size(); ++i) {
+      // A big scene's components lie scattered over the heap: ask for one a few places ahead, so its fetch from
+      // memory overlaps the hooks before it.
+      if (i + kFetchAhead < bucket.size() && bucket[i + kFetchAhead]) {
+        const char* const ahead = reinterpret_cast<const char*>(bucket[i + kFetchAhead]);
+        for (int line = 0; line < kFetchLines; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
       Component* c = bucket[i];
       if (!c || c->joinOrder_ >= limit || !c->activeAndEnabled_ || !c->started_) continue;
       guarded<false>(*this, *c, name, [&] { (c->*hook)(); });

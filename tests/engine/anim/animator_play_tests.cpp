@@ -339,24 +339,39 @@ TEST_F(AnimWorld, AnAnimatorWithoutAControllerWarnsOnceAndDoesNothing) {
 }
 
 // Leaving the service takes constant time (a hole closed later); whatever leaves, in whatever order, the others
-// keep being posed, and one that comes back is posed again.
+// keep being posed, and one that comes back is posed again. A crowd as big as a town's is walked with prefetching
+// ahead, over the same holes, destroyed rigs and destroyed bones.
 TEST_F(AnimWorld, AnimatorsLeavingInAnyOrderLeaveTheOthersPosed) {
-  std::vector<engine::SceneObject*> rigs;
-  std::vector<Animator*> animators;
-  for (int i = 0; i < 8; ++i) {
-    rigs.push_back(&spawnRig("Human" + std::to_string(i)));
-    animators.push_back(&animate(*rigs.back()));
-    animators.back()->play("Walk");
+  for (const int count : {8, 600}) {
+    SCOPED_TRACE(count);
+    std::vector<engine::SceneObject*> rigs;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < count; ++i) {
+      rigs.push_back(&spawnRig("Human" + std::to_string(i)));
+      animators.push_back(&animate(*rigs.back()));
+      animators.back()->play("Walk");
+    }
+    runFrames(1);
+    const std::size_t all = world.service<engine::anim::AnimationService>().animatorCount();
+    for (int i : {0, 3, 7, 4, 5}) animators[static_cast<std::size_t>(i)]->setEnabled(false);
+    world.destroy(rigs[1]);
+    world.destroy(&bone(*rigs[6], "ArmL").sceneObject());
+    runFrames(3);
+    EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), all - 6);
+    for (int i : {2, 6}) EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->normalizedTime(), 4.0f * kFrame, 1e-5f);
+    EXPECT_GT(angleFromRest(*rigs[6], "LegL"), 0.0f);
+    animators[4]->setEnabled(true);
+    runFrames(2);
+    EXPECT_NEAR(animators[4]->normalizedTime(), 3.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(animators[0]->normalizedTime(), kFrame, 1e-6f);
+    EXPECT_GT(angleFromRest(*rigs[4], "LegL"), 0.0f);
+    EXPECT_NEAR(animators[2]->normalizedTime(), 6.0f * kFrame, 1e-5f);
+    if (count > 8) {
+      EXPECT_NEAR(animators.back()->normalizedTime(), 6.0f * kFrame, 1e-5f);
+    }
+    for (engine::SceneObject* rig : rigs) {
+      if (rig != rigs[1]) world.destroy(rig);
+    }
+    runFrames(1);
   }
-  const std::size_t all = world.service<engine::anim::AnimationService>().animatorCount();
-  for (int i : {0, 3, 7, 4, 5}) animators[static_cast<std::size_t>(i)]->setEnabled(false);
-  world.destroy(rigs[1]);
-  runFrames(3);
-  EXPECT_EQ(world.service<engine::anim::AnimationService>().animatorCount(), all - 6);
-  for (int i : {2, 6}) EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->normalizedTime(), 3.0f * kFrame, 1e-5f);
-  animators[4]->setEnabled(true);
-  runFrames(2);
-  EXPECT_NEAR(animators[4]->normalizedTime(), 2.0f * kFrame, 1e-5f);
-  EXPECT_NEAR(animators[0]->normalizedTime(), 0.0f, 1e-6f);
-  EXPECT_GT(angleFromRest(*rigs[4], "LegL"), 0.0f);
 }

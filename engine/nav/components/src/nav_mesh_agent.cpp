@@ -11,18 +11,17 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// The crowd the agent is placed in, or nullptr.
-nav::NavCrowd* crowdOf(const NavMeshAgent& agent) {
-  if (!agent.handle()) return nullptr;
-  NavigationService* service = NavigationService::of(agent.world());
-  return service ? service->crowd() : nullptr;
-}
-
 void reportUnplaced(const char* call) {
   log::error(std::string(call) + " can only be called on an active agent that has been placed on a NavMesh.");
 }
 
 }  // namespace
+
+// The crowd the agent is placed in, or nullptr. A placed agent is in its world's service's list.
+nav::NavCrowd* NavMeshAgent::crowd() const {
+  if (!handle_ || !service_) return nullptr;
+  return service_->crowd();
+}
 
 nav::NavAgentParams NavMeshAgent::params() const {
   return nav::NavAgentParams{.speed = speed,
@@ -42,10 +41,11 @@ void NavMeshAgent::onDisable() {
   if (NavigationService* service = NavigationService::of(world())) service->removeAgent(*this);
   handle_ = {};
   slot_ = -1;
+  service_ = nullptr;
 }
 
 bool NavMeshAgent::setDestination(const Vec3& point) {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   if (!crowd) {
     reportUnplaced("SetDestination");
     return false;
@@ -54,21 +54,21 @@ bool NavMeshAgent::setDestination(const Vec3& point) {
 }
 
 Vec3 NavMeshAgent::destination() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd ? crowd->destination(handle_) : Vec3(kInfinity);
 }
 
 void NavMeshAgent::resetPath() {
-  if (nav::NavCrowd* crowd = crowdOf(*this)) crowd->resetPath(handle_);
+  if (nav::NavCrowd* crowd = this->crowd()) crowd->resetPath(handle_);
 }
 
 bool NavMeshAgent::isStopped() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd && crowd->isStopped(handle_);
 }
 
 void NavMeshAgent::setStopped(bool stopped) {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   if (!crowd) {
     reportUnplaced("SetStopped");
     return;
@@ -77,27 +77,27 @@ void NavMeshAgent::setStopped(bool stopped) {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd && crowd->isOnMesh(handle_);
 }
 
 float NavMeshAgent::remainingDistance() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd ? crowd->remainingDistance(handle_) : kInfinity;
 }
 
 bool NavMeshAgent::hasPath() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd && crowd->hasPath(handle_);
 }
 
 bool NavMeshAgent::pathPending() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd && crowd->pathPending(handle_);
 }
 
 bool NavMeshAgent::warp(const Vec3& position) {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   if (!crowd) {
     transform().setPosition(position);
     return false;
@@ -108,7 +108,7 @@ bool NavMeshAgent::warp(const Vec3& position) {
 }
 
 Vec3 NavMeshAgent::velocity() const {
-  nav::NavCrowd* crowd = crowdOf(*this);
+  nav::NavCrowd* crowd = this->crowd();
   return crowd ? crowd->velocity(handle_) : Vec3(0.0f);
 }
 

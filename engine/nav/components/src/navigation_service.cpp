@@ -38,6 +38,7 @@ NavigationService::~NavigationService() {
     if (NavMeshAgent* agent = ref.get()) {
       agent->handle_ = {};
       agent->slot_ = -1;
+      agent->service_ = nullptr;
     }
   }
   world_.removeService(this);
@@ -86,15 +87,20 @@ void NavigationService::place(NavMeshAgent& agent) {
   writePose(agent);
 }
 
-void NavigationService::writePose(NavMeshAgent& agent) {
-  if (!crowd_->isOnMesh(agent.handle_)) return;
-  agent.transform().setPositionAndRotation(crowd_->position(agent.handle_), crowd_->rotation(agent.handle_));
+void NavigationService::writePose(NavMeshAgent& agent) { writePose(agent.transform(), agent.handle_); }
+
+void NavigationService::writePose(Transform& transform, nav::AgentHandle handle) {
+  Vec3 position;
+  Quat rotation;
+  if (crowd_->pose(handle, position, rotation)) transform.setPositionAndRotation(position, rotation);
 }
 
 void NavigationService::addAgent(NavMeshAgent& agent) {
   if (agent.slot_ >= 0) return;
   agent.slot_ = static_cast<int>(agents_.size());
+  agent.service_ = this;
   agents_.emplace_back(&agent);
+  fetch_.push_back(&agent);
   if (crowd_) place(agent);
 }
 
@@ -106,26 +112,42 @@ void NavigationService::removeAgent(NavMeshAgent& agent) {
   const auto slot = static_cast<std::size_t>(agent.slot_);
   if (slot + 1 != agents_.size()) {
     agents_[slot] = agents_.back();
+    fetch_[slot] = fetch_.back();
     if (NavMeshAgent* moved = agents_[slot].get()) moved->slot_ = static_cast<int>(slot);
   }
   agents_.pop_back();
+  fetch_.pop_back();
   agent.slot_ = -1;
+  agent.service_ = nullptr;
 }
 
 void NavigationService::animate(float frameTime) {
   if (!crowd_) return;
-  for (const Ref<NavMeshAgent>& ref : agents_) {
-    NavMeshAgent* agent = ref.get();
+  placed_.clear();
+  // A crowd's agents and transforms are scattered over the heap: both walks ask for the ones a few places ahead,
+  // so their fetches from memory overlap.
+  constexpr std::size_t kAhead = 6;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    if (i + kAhead < agents_.size()) {
+      __builtin_prefetch(agents_[i + kAhead].identity());
+      const char* const ahead = reinterpret_cast<const char*>(fetch_[i + kAhead]);
+      for (std::size_t offset = 0; offset < sizeof(NavMeshAgent); offset += 64) __builtin_prefetch(ahead + offset);
+    }
+    NavMeshAgent* agent = agents_[i].get();
     if (!agent || !agent->handle_) continue;
     const nav::NavAgentParams wanted = agent->params();
     if (!sameParams(wanted, agent->applied_)) {
       crowd_->setParams(agent->handle_, wanted);
       agent->applied_ = wanted;
     }
+    placed_.push_back({&agent->transform(), agent->handle_});
   }
   crowd_->update(frameTime);
-  for (const Ref<NavMeshAgent>& ref : agents_) {
-    if (NavMeshAgent* agent = ref.get(); agent && agent->handle_) writePose(*agent);
+  // The update runs no game code, so every agent listed above is still there: its pose goes straight to its
+  // transform, without visiting the agent (scattered in memory) a second time.
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    if (i + kAhead < placed_.size()) __builtin_prefetch(placed_[i + kAhead].transform, 1);
+    writePose(*placed_[i].transform, placed_[i].handle);
   }
 }
 

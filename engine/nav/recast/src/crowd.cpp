@@ -41,6 +41,9 @@ constexpr int kMaxSearchRestarts = 3;
 // this many updates (staggered across agents) to follow pushes by the crowd.
 constexpr std::uint32_t kCornerRefreshInterval = 8;
 
+// Corridors made at once when the agent table grows.
+constexpr std::size_t kCorridorBatch = 64;
+
 const Vec3 kInfinityVector(NavCrowd::kInfinity, NavCrowd::kInfinity, NavCrowd::kInfinity);
 
 float lengthXZ(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -481,7 +484,10 @@ struct NavCrowd::Impl {
     }
 
     ++updateCount;
-    for (const std::uint32_t i : live) {
+    for (std::size_t k = 0; k < live.size(); ++k) {
+      // The corridors' paths lie apart in memory: ask for the one a few agents ahead.
+      if (k + 4 < live.size()) __builtin_prefetch(corridors[live[k + 4]].getPath());
+      const std::uint32_t i = live[k];
       Agent& agent = *agents.at(i);
       dtPathCorridor& corridor = corridorOf(agent);
       const dtPolyRef firstBefore = corridor.getFirstPoly();
@@ -526,9 +532,13 @@ AgentHandle NavCrowd::addAgent(const Vec3& position, const NavAgentParams& param
   Impl::Agent added;
   added.params = sanitized(params);
   const AgentHandle handle = impl_->agents.insert(std::move(added));
-  if (handle.index == impl_->corridors.size()) {
-    impl_->corridors.emplace_back();
-    impl_->corridors.back().init(impl_->settings.maxPathPolygons);
+  // Corridors come in batches, so their path buffers sit side by side in memory rather than among whatever the
+  // caller allocates between two agents: the update walks them all every frame.
+  while (handle.index >= impl_->corridors.size()) {
+    for (std::size_t i = 0; i < kCorridorBatch; ++i) {
+      impl_->corridors.emplace_back();
+      impl_->corridors.back().init(impl_->settings.maxPathPolygons);
+    }
   }
   Impl::Agent& agent = *impl_->agents.find(handle);
   if (!impl_->place(agent, position)) {
@@ -656,6 +666,14 @@ float NavCrowd::yaw(AgentHandle handle) const {
 }
 
 Quat NavCrowd::rotation(AgentHandle handle) const { return quaternion::angleAxis(yaw(handle), Vec3(0.0f, 1.0f, 0.0f)); }
+
+bool NavCrowd::pose(AgentHandle handle, Vec3& position, Quat& rotation) const {
+  const Impl::Agent* agent = impl_->lookup(handle, "pose");
+  if (!agent || !agent->onMesh) return false;
+  position = agent->position;
+  rotation = quaternion::angleAxis(agent->yawDegrees, Vec3(0.0f, 1.0f, 0.0f));
+  return true;
+}
 
 NavAgentParams NavCrowd::params(AgentHandle handle) const {
   const Impl::Agent* agent = impl_->lookup(handle, "params");

@@ -4,6 +4,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -94,6 +95,118 @@ const dtQueryFilter& walkableFilter() {
   return filter;
 }
 
+namespace {
+
+// Detour's nearest-polygon search measures every polygon overlapping the box, so a 10 m box over a fine town mesh
+// costs hundreds of polygon tests. Boxes as tall as the whole search but narrower on the ground plane are searched
+// first, and a box's answer is taken only when no polygon outside it could beat it, which gives the answer of the
+// whole box exactly (same polygon, same point, same choice among equals).
+constexpr float kFirstReach = 1.5f;
+constexpr float kReachGrowth = 3.0f;
+// Slack for rounding in Detour's closest-point arithmetic when comparing against a box's bound.
+constexpr float kBoundSlack = 0.02f;
+
+// The search Detour's findNearestPoly does, with its own measure of nearness kept (it is what decides between
+// polygons): the squared distance to the closest point, or, for a point above or below a polygon, the squared
+// height beyond one climb step.
+class NearestQuery : public dtPolyQuery {
+ public:
+  NearestQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      // A polygon whose bounds are already further than the best so far cannot replace it (only a strictly
+      // nearer one does), so its exact measure is not needed.
+      if (bestSquared < FLT_MAX && cannotBeat(*tile, *polys[i])) continue;
+      float closest[3];
+      bool overPoly = false;
+      query_.closestPointOnPoly(refs[i], center_, closest, &overPoly);
+      float diff[3];
+      dtVsub(diff, center_, closest);
+      float d = 0.0f;
+      if (overPoly) {
+        d = dtAbs(diff[1]) - tile->header->walkableClimb;
+        d = d > 0 ? d * d : 0;
+      } else {
+        d = dtVlenSqr(diff);
+      }
+      if (d < bestSquared) {
+        dtVcopy(point, closest);
+        bestSquared = d;
+        ref = refs[i];
+      }
+    }
+  }
+
+  float bestSquared = FLT_MAX;
+  dtPolyRef ref = 0;
+  float point[3] = {0.0f, 0.0f, 0.0f};
+
+ private:
+  // Whether every point of the polygon (its outline and its detail surface) measures more than the best so far.
+  bool cannotBeat(const dtMeshTile& tile, const dtPoly& poly) const {
+    if (poly.getType() != DT_POLYTYPE_GROUND || !tile.detailMeshes) return false;
+    float low[3], high[3];
+    dtVcopy(low, &tile.verts[poly.verts[0] * 3]);
+    dtVcopy(high, low);
+    for (int v = 1; v < poly.vertCount; ++v) {
+      dtVmin(low, &tile.verts[poly.verts[v] * 3]);
+      dtVmax(high, &tile.verts[poly.verts[v] * 3]);
+    }
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (int v = 0; v < detail.vertCount; ++v) {
+      dtVmin(low, &tile.detailVerts[(detail.vertBase + static_cast<unsigned>(v)) * 3]);
+      dtVmax(high, &tile.detailVerts[(detail.vertBase + static_cast<unsigned>(v)) * 3]);
+    }
+    float apart[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      apart[axis] = std::max({low[axis] - center_[axis], center_[axis] - high[axis], 0.0f});
+    }
+    float bound = 0.0f;
+    if (apart[0] == 0.0f && apart[2] == 0.0f) {
+      // The point may stand over the polygon, which measures its height beyond one climb step.
+      const float above = std::max(apart[1] - tile.header->walkableClimb, 0.0f);
+      bound = above * above;
+    } else {
+      bound = apart[0] * apart[0] + apart[1] * apart[1] + apart[2] * apart[2];
+    }
+    // With room for rounding in Detour's own measure.
+    return bound > bestSquared * (1.0f + 1e-4f) + 1e-6f;
+  }
+
+  const dtNavMeshQuery& query_;
+  const float* center_;
+};
+
+}  // namespace
+
+bool nearestPoly(const dtNavMeshQuery& query, const Vec3& source, float reach, dtPolyRef& ref, Vec3& point) {
+  float half = std::min(kFirstReach, reach);
+  while (half < reach) {
+    // As tall as the whole search: a polygon of the whole box that this one misses lies beside it on the ground
+    // plane, further than `half`, so it is not one the point stands over and it measures more than half squared.
+    const Vec3 halfExtents(half, reach, half);
+    NearestQuery nearest(query, ptr(source));
+    if (dtStatusFailed(query.queryPolygons(ptr(source), ptr(halfExtents), &walkableFilter(), &nearest))) return false;
+    if (nearest.ref == 0) {
+      half *= kReachGrowth;
+      continue;
+    }
+    const float bound = half - kBoundSlack;
+    if (nearest.bestSquared < bound * bound) {
+      ref = nearest.ref;
+      point = vec(nearest.point);
+      return true;
+    }
+    // Whatever beats this one lies within its distance on the ground plane: that box settles it.
+    half = std::sqrt(nearest.bestSquared) + 2.0f * kBoundSlack;
+  }
+  const Vec3 halfExtents(reach);
+  ref = 0;
+  const dtStatus status = query.findNearestPoly(ptr(source), ptr(halfExtents), &walkableFilter(), &ref, ptr(point));
+  return dtStatusSucceed(status) && ref != 0;
+}
+
 bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float radius,
                  NearestPoint& out) {
   if (!data.mesh || std::isnan(radius) || radius < 0.0f) return false;
@@ -103,50 +216,9 @@ bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& 
   if (!std::isfinite(reach)) {
     reach = glm::length(glm::max(glm::abs(source - data.boundsMin), glm::abs(source - data.boundsMax))) + 1.0f;
   }
-  // The query's cost is that of the polygons in its box, and a town's mesh is wide and flat: first a box narrow
-  // across (kNear), as tall as asked, then one just wide enough. The query scores a polygon by the squared distance
-  // to its nearest point, or, when the source is over it, by the squared height above it less the climb. A
-  // polygon outside a box as tall as the full one but narrower (half-width w) can only score w^2 or more, so a
-  // best score s from the narrow box is final when s < w^2, and otherwise the box of half-width sqrt(s) holds
-  // every polygon that could beat or tie it. Such a box's polygons are visited in the order the full box visits
-  // them, so the result (ties included) is the one the full box gives.
-  const Vec3 full(reach, reach, reach);
-  const dtMeshTile* tile = data.tile();
-  const float climb = tile ? tile->header->walkableClimb : 0.0f;
-  const dtQueryFilter* filter = &walkableFilter();
-  constexpr float kNear = 2.0f;
   dtPolyRef ref = 0;
   Vec3 nearest(0.0f);
-  bool settled = false;
-  if (tile && reach > kNear) {
-    bool over = false;
-    const Vec3 narrow(kNear, reach, kNear);
-    if (dtStatusSucceed(query.findNearestPoly(ptr(source), ptr(narrow), filter, &ref, ptr(nearest), &over)) &&
-        ref != 0) {
-      // The score as the query computes it.
-      const Vec3 diff = source - nearest;
-      float score = diff.x * diff.x + diff.y * diff.y + diff.z * diff.z;
-      if (over) {
-        const float above = std::fabs(diff.y) - climb;
-        score = above > 0.0f ? above * above : 0.0f;
-      }
-      // Margins, so that rounding never decides.
-      const float width = std::sqrt(score) * 1.001f + 1e-3f;
-      if (width < kNear) {
-        settled = true;
-      } else if (width < reach) {
-        const Vec3 fitted(width, reach, width);
-        ref = 0;
-        settled =
-            dtStatusSucceed(query.findNearestPoly(ptr(source), ptr(fitted), filter, &ref, ptr(nearest))) && ref != 0;
-      }
-    }
-  }
-  if (!settled) {
-    ref = 0;
-    const dtStatus status = query.findNearestPoly(ptr(source), ptr(full), filter, &ref, ptr(nearest));
-    if (dtStatusFailed(status) || ref == 0) return false;
-  }
+  if (!nearestPoly(query, source, reach, ref, nearest)) return false;
   // The nearest polygon overlaps the search box, but its nearest point can still be outside the
   // sphere (or even the box): measure.
   const float distance = glm::length(nearest - source);

@@ -48,6 +48,9 @@ struct NearestPoint {
   Vec3 point{0.0f};
   float distance = 0.0f;
 };
+// The polygon Detour's findNearestPoly picks in a box of half size `reach` about source, and its nearest point;
+// false when the box holds none.
+bool nearestPoly(const dtNavMeshQuery& query, const Vec3& source, float reach, dtPolyRef& ref, Vec3& point);
 // Nearest mesh point within radius (straight-line) of source; false when there is none.
 bool findNearest(const dtNavMeshQuery& query, const MeshData& data, const Vec3& source, float radius,
                  NearestPoint& out);

@@ -31,12 +31,13 @@ constexpr float kSettledOverlap = 0.02f;
 // Pushes an overlapping pair apart; returns whether they overlapped by more than the settled amount.
 // Indices break ties.
 inline bool resolve(SeparationBody& a, SeparationBody& b, std::uint32_t indexA, std::uint32_t indexB) {
-  if (!a.movable && !b.movable) return false;
+  // Most candidate pairs are apart: that test comes first (either early return leaves both bodies as they are).
   const float reach = a.radius + b.radius;
   float nx = a.x - b.x;
   float nz = a.z - b.z;
   const float distanceSquared = nx * nx + nz * nz;
   if (distanceSquared >= reach * reach) return false;
+  if (!a.movable && !b.movable) return false;
   if (std::fabs(a.y - b.y) >= std::max(a.height, b.height)) return false;
   float overlap = reach;
   if (distanceSquared > 1e-12f) {
@@ -84,24 +85,58 @@ void SeparationGrid::buildCells(const std::vector<SeparationBody>& bodies, float
   const float extent = std::max(maxX_ - minX_, maxZ_ - minZ_);
   const float size = std::max(cellSize, extent / kMaxCellsPerSide);
   inverseCell_ = 1.0f / size;
-  columns_ = std::max(1, static_cast<int>(std::ceil((maxX_ - minX_) * inverseCell_)));
-  rows_ = std::max(1, static_cast<int>(std::ceil((maxZ_ - minZ_) * inverseCell_)));
-  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-
-  // Counting sort of the bodies by cell.
-  cellStart_.assign(cells + 1, 0);
-  bodyCell_.resize(bodies.size());
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const auto cell = static_cast<std::uint32_t>(cellOf(bodies[i].x, bodies[i].z));
-    bodyCell_[i] = cell;
-    ++cellStart_[cell + 1];
+  const int columns = std::max(1, static_cast<int>(std::ceil((maxX_ - minX_) * inverseCell_)));
+  const int rows = std::max(1, static_cast<int>(std::ceil((maxZ_ - minZ_) * inverseCell_)));
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  if (columns != columns_ || rows != rows_ || cells_.size() != cells) {
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(cells, Range{});
+  } else {
+    for (const std::uint32_t cell : occupied_) cells_[cell] = Range{};
   }
-  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  occupied_.clear();
+
+  // Bodies in cell order and, within a cell, in their own order: a stable radix sort by cell in two passes of
+  // half the cell bits each, so the cost follows the crowd and not the town's area.
+  cellOfBody_.resize(bodies.size());
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    cellOfBody_[i] = static_cast<std::uint32_t>(cellOf(bodies[i].x, bodies[i].z));
+  }
+  int bits = 1;
+  while ((std::size_t{1} << bits) < cells) ++bits;
+  const int lowBits = (bits + 1) / 2;
+  const std::uint32_t lowMask = (1u << lowBits) - 1u;
+  const std::size_t buckets = std::size_t{1} << std::max(lowBits, bits - lowBits);
+  std::vector<std::uint32_t>& byLow = scratch_;
+  byLow.resize(bodies.size());
   sorted_.resize(bodies.size());
-  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (std::size_t i = 0; i < bodies.size(); ++i) sorted_[fill_[bodyCell_[i]]++] = static_cast<std::uint32_t>(i);
+  // Pass 1: by the low bits, from the bodies' own order.
+  counts_.assign(buckets + 1, 0);
+  for (const std::uint32_t cell : cellOfBody_) ++counts_[(cell & lowMask) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) counts_[b + 1] += counts_[b];
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(bodies.size()); ++i) {
+    byLow[counts_[cellOfBody_[i] & lowMask]++] = i;
+  }
+  // Pass 2: by the high bits, keeping the order of pass 1 within each.
+  counts_.assign(buckets + 1, 0);
+  for (const std::uint32_t cell : cellOfBody_) ++counts_[(cell >> lowBits) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) counts_[b + 1] += counts_[b];
+  for (const std::uint32_t i : byLow) sorted_[counts_[cellOfBody_[i] >> lowBits]++] = i;
+
   ordered_.resize(bodies.size());
-  for (std::size_t s = 0; s < sorted_.size(); ++s) ordered_[s] = bodies[sorted_[s]];
+  std::uint32_t previous = 0;
+  for (std::size_t s = 0; s < sorted_.size(); ++s) {
+    const std::uint32_t index = sorted_[s];
+    const std::uint32_t cell = cellOfBody_[index];
+    ordered_[s] = bodies[index];
+    if (s == 0 || cell != previous) {
+      occupied_.push_back(cell);
+      cells_[cell].begin = static_cast<std::uint32_t>(s);
+      previous = cell;
+    }
+    cells_[cell].end = static_cast<std::uint32_t>(s + 1);
+  }
 }
 
 void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
@@ -115,19 +150,27 @@ void SeparationGrid::separate(std::vector<SeparationBody>& bodies, int passes) {
   constexpr int kForward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   for (int pass = 0; pass < passes; ++pass) {
     bool overlapped = false;
-    // Walk the bodies in cell order, so empty cells cost nothing and neighbours sit side by side.
-    for (std::uint32_t s = 0; s < ordered_.size(); ++s) {
-      const int cell = static_cast<int>(bodyCell_[sorted_[s]]);
-      const int column = cell % columns_, row = cell / columns_;
-      const std::uint32_t end = cellStart_[cell + 1];
-      for (std::uint32_t t = s + 1; t < end; ++t)
-        overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+    // Walk the occupied cells in order, so empty cells cost nothing and neighbours sit side by side; the
+    // neighbour ranges are found once per cell.
+    for (const std::uint32_t cell : occupied_) {
+      const int column = static_cast<int>(cell) % columns_, row = static_cast<int>(cell) / columns_;
+      Range neighbours[4];
+      int neighbourCount = 0;
       for (const auto& offset : kForward) {
         const int c = column + offset[0], r = row + offset[1];
         if (c < 0 || c >= columns_ || r >= rows_) continue;
-        const int other = r * columns_ + c;
-        for (std::uint32_t t = cellStart_[other]; t < cellStart_[other + 1]; ++t) {
-          overlapped |= resolve(ordered_[s], ordered_[t], sorted_[s], sorted_[t]);
+        const Range range = cells_[static_cast<std::size_t>(r * columns_ + c)];
+        if (range.begin != range.end) neighbours[neighbourCount++] = range;
+      }
+      const Range own = cells_[cell];
+      for (std::uint32_t s = own.begin; s < own.end; ++s) {
+        SeparationBody& body = ordered_[s];
+        const std::uint32_t index = sorted_[s];
+        for (std::uint32_t t = s + 1; t < own.end; ++t) overlapped |= resolve(body, ordered_[t], index, sorted_[t]);
+        for (int n = 0; n < neighbourCount; ++n) {
+          for (std::uint32_t t = neighbours[n].begin; t < neighbours[n].end; ++t) {
+            overlapped |= resolve(body, ordered_[t], index, sorted_[t]);
+          }
         }
       }
     }

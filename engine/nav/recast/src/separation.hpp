@@ -30,16 +30,24 @@ class SeparationGrid {
   void separate(std::vector<SeparationBody>& bodies, int passes);
 
  private:
+  struct Range {
+    std::uint32_t begin = 0, end = 0;
+  };
   void buildCells(const std::vector<SeparationBody>& bodies, float cellSize);
   int cellOf(float x, float z) const;
 
   float minX_ = 0.0f, minZ_ = 0.0f, maxX_ = 1.0f, maxZ_ = 1.0f;
   float inverseCell_ = 1.0f;
   int columns_ = 1, rows_ = 1;
-  std::vector<std::uint32_t> cellStart_;
+  // The bodies of each cell in `ordered_`; only the cells listed in occupied_ are non-empty, so a build
+  // costs what the crowd holds, not what the town's area holds.
+  std::vector<Range> cells_;
+  std::vector<std::uint32_t> occupied_;
+  std::vector<std::uint32_t> cellOfBody_;
+  std::vector<std::uint32_t> counts_;
+  std::vector<std::uint32_t> scratch_;
+  // Body indices in cell order, and in their own order within a cell.
   std::vector<std::uint32_t> sorted_;
-  std::vector<std::uint32_t> bodyCell_;
-  std::vector<std::uint32_t> fill_;
   // The bodies copied in cell order while the passes run.
   std::vector<SeparationBody> ordered_;
 };

@@ -112,6 +112,7 @@ class Animator : public Component {
   };
   struct BoundBone {
     Ref<Transform> transform;
+    Transform* fetch = nullptr;  // the transform, for prefetching only (the Ref decides whether it is posed)
     Quat restRotation = identityQuat();
     Vec3 restPosition{0.0f};
     int palette = -1;  // index in palettes_, or -1
@@ -124,6 +125,10 @@ class Animator : public Component {
     std::span<BonePose> poses;  // refreshed at each update
   };
 
+  // Hints to the memory system for the AnimationService's walk: this animator, then what its update reads and
+  // writes (its layers, the bones' transforms and palettes). They change nothing.
+  void prefetchSelf() const;
+  void prefetchTargets() const;
   // Rebuilds the runtime state when the controller changed (or on first use); false without a controller.
   bool ensureController() const;
   void bindBones();

@@ -20,7 +20,13 @@
 #include "engine/nav/recast/agent_params.hpp"
 #include "engine/scene/component.hpp"
 
+namespace engine::nav {
+class NavCrowd;
+}  // namespace engine::nav
+
 namespace engine {
+
+class NavigationService;
 
 class NavMeshAgent : public Component {
  public:
@@ -65,9 +71,13 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavigationService;
+  nav::NavCrowd* crowd() const;
   nav::AgentHandle handle_;
   nav::NavAgentParams applied_;  // what the crowd agent was last given
   int slot_ = -1;                // index in the service's agent list
+  // The service whose list holds the agent (set with slot_): the agent's queries reach their crowd without
+  // looking the service up in the world at every call.
+  NavigationService* service_ = nullptr;
 };
 
 }  // namespace engine

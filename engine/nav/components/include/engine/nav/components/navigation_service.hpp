@@ -20,6 +20,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshSurface;
+class Transform;
 
 class NavigationService : public FrameService {
  public:
@@ -53,12 +54,21 @@ class NavigationService : public FrameService {
  private:
   void place(NavMeshAgent& agent);
   void writePose(NavMeshAgent& agent);
+  void writePose(Transform& transform, nav::AgentHandle handle);
 
   World& world_;
   nav::NavCrowdSettings settings_;
   Ref<NavMeshSurface> surface_;
   std::unique_ptr<nav::NavCrowd> crowd_;
   std::vector<Ref<NavMeshAgent>> agents_;
+  // The same agents as plain pointers, for prefetching only (an agent leaves both lists when disabled).
+  std::vector<NavMeshAgent*> fetch_;
+  // Per-update scratch: the transform and crowd handle of each placed agent.
+  struct Placed {
+    Transform* transform;
+    nav::AgentHandle handle;
+  };
+  std::vector<Placed> placed_;
 };
 
 }  // namespace engine

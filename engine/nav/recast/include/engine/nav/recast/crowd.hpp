@@ -107,6 +107,8 @@ class NavCrowd {
   // Facing about +Y, turning towards the direction of travel at the angular speed; 0 faces +Z. [degrees]
   float yaw(AgentHandle handle) const;
   Quat rotation(AgentHandle handle) const;
+  // position() and rotation() in one look-up; false (leaving both) for an agent not on the mesh.
+  bool pose(AgentHandle handle, Vec3& position, Quat& rotation) const;
 
   // --- Parameters ---------------------------------------------------------------------------------
   NavAgentParams params(AgentHandle handle) const;
