@@ -31,6 +31,14 @@ KNIFE, PISTOL, RIFLE, BAZOOKA = "#e6ecf2", "#ffcf4a", "#7ec8ff", "#ff6b6b"
 CREATURE = "#9b59d0"
 
 
+# The complete screen keeps the creature and the fallen boss in sight on every phone shape. The arena camera sees the
+# boss fall at about 0.33..0.41 of the screen's height from the top and the creature stand below 0.7, whatever the
+# shape, so its parts are placed by shares of the height: the title and reward in the band above the boss (under the
+# HUD's top row in portrait, between its corners in landscape), the unlock panel between the boss and the creature.
+RESULT_LINE_FROM_TOP = 0.207
+UNLOCK_FROM_BOTTOM = 0.44
+
+
 # Reference resolution 1080x1920 (the HUD's scaler): a 540x960 phone shows every size at half.
 
 def pulse(amount=0.12, duration=0.8, auto_play=True):
@@ -248,8 +256,8 @@ def button(name, caption, color, pos, method):
         label("Caption", caption, 84, fill_parent(), outline=5)])
 
 
-def reward(pos):
-    return obj("Reward", [rect((0.5, 0.5), pos=pos, size=(400, 120)),
+def reward(rect_component):
+    return obj("Reward", [rect_component,
                           image([0.08, 0.05, 0.14, 0.6], "rounded", raycast=False)], [
         obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(90, 90)), image(WHITE, "coin", raycast=False)]),
         label("Value", "x 0", 84, rect((0, 0), (1, 1), (0.5, 0.5), (45, 0), (-120, 0)), color=(1, 0.9, 0.35, 1))])
@@ -259,33 +267,44 @@ def unlock_panel():
     # Made when the complete screen first shows, after the win has stored the next level: the next weapon's
     # silhouette fills with its colour towards the unlock (the knife's picture until the script sets the next one).
     base = "BossUI/LevelComplete/Unlock"
+    # On the right, in the band between where the boss falls and where the creature stands (the same share of the
+    # height on every shape, the arena camera's view being fixed), above the NEXT button: in landscape that keeps it
+    # off the creature in the middle, in portrait off the fallen boss above it.
     return obj("Unlock", [
-        rect((0.5, 0.5), pos=(0, -40), size=(560, 460)),
+        rect((1, UNLOCK_FROM_BOTTOM), pivot=(1, 0.5), pos=(-20, 0), size=(480, 400)),
         image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False),
         comp("UnlockScript",
              weaponsSprite=[{"texture": "weapon_pistol"}, {"texture": "weapon_rifle"}, {"texture": "weapon_bazooka"}],
              imageBlack=cref(base + "/Black", "Image"), imageColor=cref(base + "/Color", "Image"),
              percentage=cref(base + "/Percent", "Text"), unlockedText=ref(base + "/Unlocked"))], [
-        label("Caption", "NEW WEAPON", 50, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(540, 60))),
-        obj("Black", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+        label("Caption", "NEW WEAPON", 50, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(460, 60))),
+        obj("Black", [rect((0.5, 0.5), pos=(0, 40), size=(170, 170)),
                       image([0.05, 0.04, 0.08, 0.85], "weapon_knife", raycast=False)]),
-        obj("Color", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+        obj("Color", [rect((0.5, 0.5), pos=(0, 40), size=(170, 170)),
                       image(WHITE, "weapon_knife", raycast=False, type="Filled", fillMethod="Vertical",
                             fillAmount=0, fillOrigin=0)]),
-        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -105), size=(400, 70))),
-        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -185), size=(520, 70)), pulse(0.12, 0.6)], [
+        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -85), size=(400, 70))),
+        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -155), size=(460, 70)), pulse(0.12, 0.6)], [
             label("Text", "UNLOCKED!", 64, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
     ])
 
 
-def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y):
-    # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
-    title = label("Title", title_format.format(1), 74, rect((0.5, 0.5), pos=(0, title_y), size=(940, 130)),
-                  color=title_color, outline=7)
+def result_screen(name, state, title_format, title_color, caption, color, extra, title_y=None, reward_y=None,
+                  from_top=None):
+    # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number). Placed either about
+    # the centre (title_y, reward_y), or on a line at the share from_top of the screen's height, the title just
+    # above it and the reward just below.
+    if from_top is None:
+        title_rect = rect((0.5, 0.5), pos=(0, title_y), size=(940, 130))
+        reward_rect = rect((0.5, 0.5), pos=(0, reward_y), size=(400, 120))
+    else:
+        title_rect = rect((0.5, 1 - from_top), pivot=(0.5, 0), pos=(0, 4), size=(940, 130))
+        reward_rect = rect((0.5, 1 - from_top), pivot=(0.5, 1), pos=(0, -4), size=(400, 120))
+    title = label("Title", title_format.format(1), 74, title_rect, color=title_color, outline=7)
     title["components"].append(comp("LevelLabel", label=cref(f"BossUI/{name}/Title", "Text"), format=title_format))
     return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True), comp("ScreenBase", ScreenState=state)], [
         title,
-        reward((0, reward_y)),
+        reward(reward_rect),
         *extra,
         button("Next" if caption == "NEXT" else "Retry", caption, color, (-60, 110), "Restart")], active=False)
 
@@ -309,7 +328,7 @@ def boss_ui():
     transition = obj("Transition", [fill_parent(), image([1, 1, 1, 1], raycast=False), fade_out(0.6)],
                      active=False)
     complete = result_screen("LevelComplete", "GameComplete", "LEVEL {} COMPLETE!", (1, 0.86, 0.25, 1), "NEXT",
-                             [0.2, 0.72, 0.38, 1], [unlock_panel()], title_y=430, reward_y=280)
+                             [0.2, 0.72, 0.38, 1], [unlock_panel()], from_top=RESULT_LINE_FROM_TOP)
     # What would have helped, chosen by the fight from what fell short.
     hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect((0.5, 0.5), pos=(0, 10), size=(940, 80)),
                  outline=4)
