@@ -32,11 +32,21 @@ CREATURE = "#9b59d0"
 
 
 # The complete screen keeps the creature and the fallen boss in sight on every phone shape. The arena camera sees the
-# boss fall at about 0.33..0.41 of the screen's height from the top and the creature stand below 0.7, whatever the
-# shape, so its parts are placed by shares of the height: the title and reward in the band above the boss (under the
-# HUD's top row in portrait, between its corners in landscape), the unlock panel between the boss and the creature.
-RESULT_LINE_FROM_TOP = 0.207
-UNLOCK_FROM_BOTTOM = 0.44
+# creature low in the middle and the boss fall beside the street, to its right, anywhere from 0.25 of the height
+# from the top (at its start) down to the creature's feet; the left-hand side of the screen stays clear of both. So
+# the title goes above where the boss starts, and the reward and the unlock panel in a column on the left. A line at
+# the share `s` of the height from the top, moved up by `up` reference pixels, lies higher on a wide screen than on a
+# tall one: (s, up) pairs below put the title under the HUD's top row in portrait and above the boss in landscape.
+TITLE_TOP = (0.233, 172)
+COLUMN_TOP = (0.214, -50)
+COLUMN_LEFT = 12
+
+
+def below_line(line, left=None, gap=0):
+    """A RectTransform whose top edge is on `line`, `gap` reference pixels lower; centred, or at `left`."""
+    share, up = line
+    x = 0.5 if left is None else 0
+    return dict(anchor_min=(x, 1 - share), pivot=(x, 1), pos=(0 if left is None else left, up - gap))
 
 
 # Reference resolution 1080x1920 (the HUD's scaler): a 540x960 phone shows every size at half.
@@ -267,39 +277,28 @@ def unlock_panel():
     # Made when the complete screen first shows, after the win has stored the next level: the next weapon's
     # silhouette fills with its colour towards the unlock (the knife's picture until the script sets the next one).
     base = "BossUI/LevelComplete/Unlock"
-    # On the right, in the band between where the boss falls and where the creature stands (the same share of the
-    # height on every shape, the arena camera's view being fixed), above the NEXT button: in landscape that keeps it
-    # off the creature in the middle, in portrait off the fallen boss above it.
+    # In the left-hand column under the reward (see TITLE_TOP).
     return obj("Unlock", [
-        rect((1, UNLOCK_FROM_BOTTOM), pivot=(1, 0.5), pos=(-20, 0), size=(480, 400)),
+        rect(**below_line(COLUMN_TOP, COLUMN_LEFT, 140), size=(380, 390)),
         image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False),
         comp("UnlockScript",
              weaponsSprite=[{"texture": "weapon_pistol"}, {"texture": "weapon_rifle"}, {"texture": "weapon_bazooka"}],
              imageBlack=cref(base + "/Black", "Image"), imageColor=cref(base + "/Color", "Image"),
              percentage=cref(base + "/Percent", "Text"), unlockedText=ref(base + "/Unlocked"))], [
-        label("Caption", "NEW WEAPON", 50, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(460, 60))),
-        obj("Black", [rect((0.5, 0.5), pos=(0, 40), size=(170, 170)),
+        label("Caption", "NEW WEAPON", 44, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(372, 60))),
+        obj("Black", [rect((0.5, 0.5), pos=(0, 35), size=(160, 160)),
                       image([0.05, 0.04, 0.08, 0.85], "weapon_knife", raycast=False)]),
-        obj("Color", [rect((0.5, 0.5), pos=(0, 40), size=(170, 170)),
+        obj("Color", [rect((0.5, 0.5), pos=(0, 35), size=(160, 160)),
                       image(WHITE, "weapon_knife", raycast=False, type="Filled", fillMethod="Vertical",
                             fillAmount=0, fillOrigin=0)]),
-        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -85), size=(400, 70))),
-        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -155), size=(460, 70)), pulse(0.12, 0.6)], [
-            label("Text", "UNLOCKED!", 64, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
+        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -85), size=(360, 70))),
+        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -155), size=(370, 70)), pulse(0.12, 0.6)], [
+            label("Text", "UNLOCKED!", 50, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
     ])
 
 
-def result_screen(name, state, title_format, title_color, caption, color, extra, title_y=None, reward_y=None,
-                  from_top=None):
-    # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number). Placed either about
-    # the centre (title_y, reward_y), or on a line at the share from_top of the screen's height, the title just
-    # above it and the reward just below.
-    if from_top is None:
-        title_rect = rect((0.5, 0.5), pos=(0, title_y), size=(940, 130))
-        reward_rect = rect((0.5, 0.5), pos=(0, reward_y), size=(400, 120))
-    else:
-        title_rect = rect((0.5, 1 - from_top), pivot=(0.5, 0), pos=(0, 4), size=(940, 130))
-        reward_rect = rect((0.5, 1 - from_top), pivot=(0.5, 1), pos=(0, -4), size=(400, 120))
+def result_screen(name, state, title_format, title_color, caption, color, extra, title_rect, reward_rect):
+    # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
     title = label("Title", title_format.format(1), 74, title_rect, color=title_color, outline=7)
     title["components"].append(comp("LevelLabel", label=cref(f"BossUI/{name}/Title", "Text"), format=title_format))
     return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True), comp("ScreenBase", ScreenState=state)], [
@@ -328,12 +327,15 @@ def boss_ui():
     transition = obj("Transition", [fill_parent(), image([1, 1, 1, 1], raycast=False), fade_out(0.6)],
                      active=False)
     complete = result_screen("LevelComplete", "GameComplete", "LEVEL {} COMPLETE!", (1, 0.86, 0.25, 1), "NEXT",
-                             [0.2, 0.72, 0.38, 1], [unlock_panel()], from_top=RESULT_LINE_FROM_TOP)
+                             [0.2, 0.72, 0.38, 1], [unlock_panel()],
+                             rect(**below_line(TITLE_TOP), size=(940, 130)),
+                             rect(**below_line(COLUMN_TOP, COLUMN_LEFT), size=(380, 120)))
     # What would have helped, chosen by the fight from what fell short.
     hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect((0.5, 0.5), pos=(0, 10), size=(940, 80)),
                  outline=4)
     failed = result_screen("LevelFailed", "GameOver", "LEVEL {} FAILED", (1, 0.4, 0.35, 1), "RETRY",
-                           [0.93, 0.36, 0.25, 1], [hint], title_y=300, reward_y=120)
+                           [0.93, 0.36, 0.25, 1], [hint], rect((0.5, 0.5), pos=(0, 300), size=(940, 130)),
+                           rect((0.5, 0.5), pos=(0, 120), size=(400, 120)))
     return canvas("BossUI", 2, [transition, safe_area([health, prompt]), tap_area, complete, failed],
                   extra=[comp("CanvasHelper")])
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -418,21 +419,25 @@ TEST_P(HudLayout, TheCreatureAndTheBossStayInSightOfTheBannersBarsAndButtons) {
   }
   EXPECT_FALSE(overlap(bar, creatureInArena)) << "the boss bar over the creature";
 
-  // Fallen at mid-walk, posed as the fall leaves it (on its side about its own Z): boxes round its feet, its middle
-  // and its head.
-  const Vec3 fallen = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * 0.5f;
+  // Fallen wherever the fight ended, from its first step to two thirds of its walk, posed as the fall leaves it (on
+  // its side about its own Z): boxes round its feet, its middle and its head.
   engine::Transform& bossPose = fight.boss->transform();
   const engine::Quat upright = bossPose.localRotation();
-  bossPose.setPosition(fallen);
-  bossPose.setLocalRotation(engine::quaternion::fromEuler(engine::quaternion::toEuler(upright) +
-                                                          Vec3(0.0f, 0.0f, BossHitFeedback::kFallAngle)));
-  const Vec3 head = bossPose.find("Body/Head")->position();
+  std::vector<std::pair<float, Rect>> lying;
+  for (float along : {0.0f, 0.33f, 0.66f}) {
+    const Vec3 fallen = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * along;
+    bossPose.setPosition(fallen);
+    bossPose.setLocalRotation(engine::quaternion::fromEuler(engine::quaternion::toEuler(upright) +
+                                                            Vec3(0.0f, 0.0f, BossHitFeedback::kFallAngle)));
+    const Vec3 head = bossPose.find("Body/Head")->position();
+    Rect seen = seenBox(arena, fallen - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height);
+    for (const Vec3& p : {(fallen + head) * 0.5f, head}) {
+      seen = unite(seen, seenBox(arena, p - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height));
+    }
+    lying.emplace_back(along, seen);
+  }
   bossPose.setPosition(bossStart);
   bossPose.setLocalRotation(upright);
-  Rect lying = seenBox(arena, fallen - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height);
-  for (const Vec3& p : {(fallen + head) * 0.5f, head}) {
-    lying = unite(lying, seenBox(arena, p - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height));
-  }
   // The whole result screen, not only its button: the title, the reward and the unlock panel too. A win leaves the
   // creature and the fallen boss in view; a loss leaves the splash on the creature in view.
   scene.find("BossUI/LevelComplete").setActive(true);
@@ -442,8 +447,10 @@ TEST_P(HudLayout, TheCreatureAndTheBossStayInSightOfTheBannersBarsAndButtons) {
     const Rect r = scene.screenRect(std::string("BossUI/LevelComplete/") + part);
     EXPECT_FALSE(overlap(r, creatureInArena))
         << "the complete screen's " << part << " " << describe(r) << " over the creature " << describe(creatureInArena);
-    EXPECT_FALSE(overlap(r, lying)) << "the complete screen's " << part << " " << describe(r)
-                                    << " over the fallen boss " << describe(lying);
+    for (const auto& [along, boxed] : lying) {
+      EXPECT_FALSE(overlap(r, boxed)) << "the complete screen's " << part << " " << describe(r)
+                                      << " over the boss fallen at " << along << " of its walk " << describe(boxed);
+    }
   }
   scene.find("BossUI/LevelComplete").setActive(false);
   scene.find("BossUI/LevelFailed").setActive(true);
