@@ -331,11 +331,12 @@ def boss_ui():
                              rect(**below_line(TITLE_TOP), size=(940, 130)),
                              rect(**below_line(COLUMN_TOP, COLUMN_LEFT), size=(380, 120)))
     # What would have helped, chosen by the fight from what fell short.
-    hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect((0.5, 0.5), pos=(0, 10), size=(940, 80)),
-                 outline=4)
+    # Laid out as the complete screen, the hint under the title: the boss lands on the right, beside the splash.
+    hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect(**below_line(TITLE_TOP, gap=136),
+                                                                         size=(940, 80)), outline=4)
     failed = result_screen("LevelFailed", "GameOver", "LEVEL {} FAILED", (1, 0.4, 0.35, 1), "RETRY",
-                           [0.93, 0.36, 0.25, 1], [hint], rect((0.5, 0.5), pos=(0, 300), size=(940, 130)),
-                           rect((0.5, 0.5), pos=(0, 120), size=(400, 120)))
+                           [0.93, 0.36, 0.25, 1], [hint], rect(**below_line(TITLE_TOP), size=(940, 130)),
+                           rect(**below_line(COLUMN_TOP, COLUMN_LEFT, 60), size=(380, 120)))
     return canvas("BossUI", 2, [transition, safe_area([health, prompt]), tap_area, complete, failed],
                   extra=[comp("CanvasHelper")])
 

@@ -455,10 +455,16 @@ TEST_P(HudLayout, TheCreatureAndTheBossStayInSightOfTheBannersBarsAndButtons) {
   scene.find("BossUI/LevelComplete").setActive(false);
   scene.find("BossUI/LevelFailed").setActive(true);
   scene.layout();
+  // Landed beside the creature, standing.
+  const Vec3 landed(bossStart.x + BossModeScript::kJumpSide, bossStart.y,
+                    fight.playerStartPos.z + BossModeScript::kJumpDepth);
+  const Rect standingBy = seenBox(arena, landed, bossHeight, 1.2f, width, height);
   for (const char* part : {"Retry", "Title", "Reward", "Hint"}) {
     const Rect r = scene.screenRect(std::string("BossUI/LevelFailed/") + part);
     EXPECT_FALSE(overlap(r, creatureInArena)) << "the failed screen's " << part << " " << describe(r)
                                               << " over the splash on the creature " << describe(creatureInArena);
+    EXPECT_FALSE(overlap(r, standingBy)) << "the failed screen's " << part << " " << describe(r)
+                                         << " over the boss that landed there " << describe(standingBy);
   }
 }
 
