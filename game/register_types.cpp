@@ -91,6 +91,7 @@ void registerTypes(engine::TypeRegistry& registry) {
   detail::registerChestSelectTypes(registry);
   detail::registerCursorMoveTypes(registry);
   detail::registerDragAndDropTypes(registry);
+  detail::registerMagnetDemoTypes(registry);
   detail::registerMinionTypes(registry);
   detail::registerMoveOnPathScriptTypes(registry);
   detail::registerMoveWithMouseTypes(registry);

@@ -87,6 +87,7 @@ void registerCharacterMovementTypes(engine::TypeRegistry& registry);
 void registerChestSelectTypes(engine::TypeRegistry& registry);
 void registerCursorMoveTypes(engine::TypeRegistry& registry);
 void registerDragAndDropTypes(engine::TypeRegistry& registry);
+void registerMagnetDemoTypes(engine::TypeRegistry& registry);
 void registerMinionTypes(engine::TypeRegistry& registry);
 void registerMoveOnPathScriptTypes(engine::TypeRegistry& registry);
 void registerMoveWithMouseTypes(engine::TypeRegistry& registry);

@@ -10,10 +10,12 @@ import math
 from scene_kit import SCENES as OUT, canvas, label, mesh, rect, write_json
 
 
-def caption(line):
-    """One line at the top of the screen: what the scene shows and its keys."""
-    return canvas("Caption", 10, [label("Text", line, 40, rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 110)),
-                                        outline=4)])
+def caption(what, keys):
+    """Two lines at the top of the screen: what the scene shows, then its keys; short enough for a narrow phone."""
+    return canvas("Caption", 10, [
+        label("Text", what, 34, rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-40, 50)), outline=4),
+        label("Keys", keys, 34, rect((0, 1), (1, 1), (0.5, 1), (0, -74), (-40, 50)), outline=4,
+              color=(1, 0.93, 0.55, 1))])
 
 
 def walls(half, height=1.2, thickness=1.0, color="#b9a48a"):
@@ -131,7 +133,7 @@ def car_demo():
         for p in circle(radius - 9, 10, 0.0, 0.3) + circle(radius + 9, 16, 0.0, 0.1)]
     return {"objects": [sun(), ground(), infield, ring_road(radius, 8), *trees, *walls(radius + 16), car,
                         camera([radius, 5, -9], [15, 0, 0], follower("Car", (0, 3.5, -8.5), "Car", (0, 1, 2))),
-                        caption("CarDemo: a car on four wheels, walled in. Arrows/WASD drive and steer, space brakes")]}
+                        caption("CarDemo: a car on four wheels, walled in", "Arrows/WASD drive and steer, space brakes")]}
 
 
 def runner_demo():
@@ -156,7 +158,7 @@ def runner_demo():
     return {"objects": [sun(), ground(300), road, *props, runner,
                         camera([0, 6, -10], [20, 0, 0], follower("Runner", (0, 6, -10), "Runner", (0, 0, 6), "World")),
                         joystick_hud("Fixed"),
-                        caption("RunnerDemo: a runner kept on its road. Drag the joystick to run and steer")]}
+                        caption("RunnerDemo: a runner kept on its road", "Drag the joystick to run and steer")]}
 
 
 def path_demo():
@@ -180,7 +182,7 @@ def path_demo():
                                                  "joysticSensitivityZ": 7, "limitXMin": -3.6, "limitXMax": 3.6}}]}
     return {"objects": [sun(), ground(), ring_road(radius, 8), road, path, follower_box, minion, player,
                         camera([radius, 12, -16], [35, 0, 0], follower("Minion", (0, 9, -13), "Player", (0, 0, 0))),
-                        caption("PathDemo: a runner moves along the loop road. Arrows/WASD move it along and aside")]}
+                        caption("PathDemo: a runner on the loop road", "Arrows/WASD move it along and aside")]}
 
 
 def magnet_demo():
@@ -196,9 +198,15 @@ def magnet_demo():
             "speedIncreaseMagnet": 0.05}}],
         "children": [{"name": "Ring", "position": [0, -0.95, 0], "components": [
             mesh("cylinder", [12, 0.02, 12], "#c9e4f5", cast=False, shader="Unlit")]}]}
+    # The magnet eats its coins in a second or two: MagnetDemo plays the scene in rounds, each a fresh copy of this
+    # inactive template, so a window that opens late still sees the pull.
+    round_template = {"name": "Round", "active": False, "children": [magnet, *coins]}
+    director = {"name": "MagnetDemo", "components": [
+        {"type": "MagnetDemo", "fields": {"round": {"object": "Round"}, "restartDelay": 1.0}}]}
     return {"layers": {"Coins": 8},
-            "objects": [sun(), ground(60), magnet, *coins, camera([0, 13, -12], [48, 0, 0]),
-                        caption("MagnetDemo: the magnet pulls in the coins within its ring. No keys")]}
+            "objects": [sun(), ground(60), round_template, director, camera([0, 13, -12], [48, 0, 0]),
+                        caption("MagnetDemo: pulls in the coins in its ring",
+                                "The coins come back; Space or a tap: at once")]}
 
 
 def gravity_demo():
@@ -215,7 +223,7 @@ def gravity_demo():
     return {"objects": [sun(), ground(60), {"name": "ControlsDemo", "components": [{"type": "ControlsDemo"}]},
                         ball("Floating", -2, "#4f8fe0", True), ball("Falling", 2, "#d9463b", False), *posts, walker,
                         camera([0, 5, -14], [12, 0, 0]),
-                        caption("GravityDemo: the blue ball floats, the red one falls. Arrows/WASD walk, space jumps")]}
+                        caption("GravityDemo: blue floats, red falls", "Arrows/WASD walk, space jumps")]}
 
 
 def light_demo():
@@ -232,7 +240,7 @@ def light_demo():
             "modifyRange": True, "ranges": [9.0, 14.0], "timeRange": 1.2}}],
         "children": [{"name": "Bulb", "components": [mesh("sphere", [0.4, 0.4, 0.4], "#fff4c2", cast=False, shader="Unlit")]}]}
     return {"objects": [sun(0.15), ground(60, "#b0b0b0"), *props, lamp, camera([0, 9, -11], [40, 0, 0], clear="#1b1f2a"),
-                        caption("LightDemo: a lamp cycles its colour, brightness and range. No keys")]}
+                        caption("LightDemo: a lamp cycles colour, light, range", "No keys")]}
 
 
 SCENES = {

@@ -50,8 +50,9 @@ def feedback_part():
                 coinPrefab={"template": "fly_coin"}, hudLayer=ref("FeedbackHUD/Layer"),
                 moneyTarget=ref("HUD/SafeArea/MoneyPanel/Coin"), viewCamera=cref("Main Camera", "Camera"))
     boss = comp("BossHitFeedback", sparksPrefab={"template": "boss_sparks"}, healthBar=ref("BossUI/SafeArea/BossBar"))
-    # Buildings between the town camera and the creature turn see-through.
-    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.4)
+    # Buildings between the town camera and the creature open a window onto it; a few pixels stay in the window
+    # so the wall still reads as there.
+    fade = comp("BuildingFade", viewer=ref("Main Camera"), target=ref("Creature"), fadedAlpha=0.12)
     return {"objects": [layer, obj("HitFeedback", [kill, boss]), obj("BuildingFade", [fade])]}
 
 

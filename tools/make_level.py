@@ -31,6 +31,24 @@ KNIFE, PISTOL, RIFLE, BAZOOKA = "#e6ecf2", "#ffcf4a", "#7ec8ff", "#ff6b6b"
 CREATURE = "#9b59d0"
 
 
+# The complete screen keeps the creature and the fallen boss in sight on every phone shape. The arena camera sees the
+# creature low in the middle and the boss fall beside the street, to its right, anywhere from 0.25 of the height
+# from the top (at its start) down to the creature's feet; the left-hand side of the screen stays clear of both. So
+# the title goes above where the boss starts, and the reward and the unlock panel in a column on the left. A line at
+# the share `s` of the height from the top, moved up by `up` reference pixels, lies higher on a wide screen than on a
+# tall one: (s, up) pairs below put the title under the HUD's top row in portrait and above the boss in landscape.
+TITLE_TOP = (0.233, 172)
+COLUMN_TOP = (0.214, -50)
+COLUMN_LEFT = 12
+
+
+def below_line(line, left=None, gap=0):
+    """A RectTransform whose top edge is on `line`, `gap` reference pixels lower; centred, or at `left`."""
+    share, up = line
+    x = 0.5 if left is None else 0
+    return dict(anchor_min=(x, 1 - share), pivot=(x, 1), pos=(0 if left is None else left, up - gap))
+
+
 # Reference resolution 1080x1920 (the HUD's scaler): a 540x960 phone shows every size at half.
 
 def pulse(amount=0.12, duration=0.8, auto_play=True):
@@ -248,8 +266,8 @@ def button(name, caption, color, pos, method):
         label("Caption", caption, 84, fill_parent(), outline=5)])
 
 
-def reward(pos):
-    return obj("Reward", [rect((0.5, 0.5), pos=pos, size=(400, 120)),
+def reward(rect_component):
+    return obj("Reward", [rect_component,
                           image([0.08, 0.05, 0.14, 0.6], "rounded", raycast=False)], [
         obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(90, 90)), image(WHITE, "coin", raycast=False)]),
         label("Value", "x 0", 84, rect((0, 0), (1, 1), (0.5, 0.5), (45, 0), (-120, 0)), color=(1, 0.9, 0.35, 1))])
@@ -259,33 +277,33 @@ def unlock_panel():
     # Made when the complete screen first shows, after the win has stored the next level: the next weapon's
     # silhouette fills with its colour towards the unlock (the knife's picture until the script sets the next one).
     base = "BossUI/LevelComplete/Unlock"
+    # In the left-hand column under the reward (see TITLE_TOP).
     return obj("Unlock", [
-        rect((0.5, 0.5), pos=(0, -40), size=(560, 460)),
+        rect(**below_line(COLUMN_TOP, COLUMN_LEFT, 140), size=(380, 390)),
         image([0.08, 0.05, 0.14, 0.55], "rounded", raycast=False),
         comp("UnlockScript",
              weaponsSprite=[{"texture": "weapon_pistol"}, {"texture": "weapon_rifle"}, {"texture": "weapon_bazooka"}],
              imageBlack=cref(base + "/Black", "Image"), imageColor=cref(base + "/Color", "Image"),
              percentage=cref(base + "/Percent", "Text"), unlockedText=ref(base + "/Unlocked"))], [
-        label("Caption", "NEW WEAPON", 50, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(540, 60))),
-        obj("Black", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+        label("Caption", "NEW WEAPON", 44, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(372, 60))),
+        obj("Black", [rect((0.5, 0.5), pos=(0, 35), size=(160, 160)),
                       image([0.05, 0.04, 0.08, 0.85], "weapon_knife", raycast=False)]),
-        obj("Color", [rect((0.5, 0.5), pos=(0, 40), size=(200, 200)),
+        obj("Color", [rect((0.5, 0.5), pos=(0, 35), size=(160, 160)),
                       image(WHITE, "weapon_knife", raycast=False, type="Filled", fillMethod="Vertical",
                             fillAmount=0, fillOrigin=0)]),
-        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -105), size=(400, 70))),
-        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -185), size=(520, 70)), pulse(0.12, 0.6)], [
-            label("Text", "UNLOCKED!", 64, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
+        label("Percent", "0%", 64, rect((0.5, 0.5), pos=(0, -85), size=(360, 70))),
+        obj("Unlocked", [rect((0.5, 0.5), pos=(0, -155), size=(370, 70)), pulse(0.12, 0.6)], [
+            label("Text", "UNLOCKED!", 50, fill_parent(), color=(0.6, 1, 0.45, 1), outline=6)], active=False),
     ])
 
 
-def result_screen(name, state, title_format, title_color, caption, color, extra, title_y, reward_y):
+def result_screen(name, state, title_format, title_color, caption, color, extra, title_rect, reward_rect):
     # The title shows the level just played ("LEVEL 1" until LevelLabel fills in the number).
-    title = label("Title", title_format.format(1), 74, rect((0.5, 0.5), pos=(0, title_y), size=(940, 130)),
-                  color=title_color, outline=7)
+    title = label("Title", title_format.format(1), 74, title_rect, color=title_color, outline=7)
     title["components"].append(comp("LevelLabel", label=cref(f"BossUI/{name}/Title", "Text"), format=title_format))
     return obj(name, [fill_parent(), image([0.05, 0.02, 0.1, 0.45], raycast=True), comp("ScreenBase", ScreenState=state)], [
         title,
-        reward((0, reward_y)),
+        reward(reward_rect),
         *extra,
         button("Next" if caption == "NEXT" else "Retry", caption, color, (-60, 110), "Restart")], active=False)
 
@@ -309,12 +327,16 @@ def boss_ui():
     transition = obj("Transition", [fill_parent(), image([1, 1, 1, 1], raycast=False), fade_out(0.6)],
                      active=False)
     complete = result_screen("LevelComplete", "GameComplete", "LEVEL {} COMPLETE!", (1, 0.86, 0.25, 1), "NEXT",
-                             [0.2, 0.72, 0.38, 1], [unlock_panel()], title_y=430, reward_y=280)
+                             [0.2, 0.72, 0.38, 1], [unlock_panel()],
+                             rect(**below_line(TITLE_TOP), size=(940, 130)),
+                             rect(**below_line(COLUMN_TOP, COLUMN_LEFT), size=(380, 120)))
     # What would have helped, chosen by the fight from what fell short.
-    hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect((0.5, 0.5), pos=(0, 10), size=(940, 80)),
-                 outline=4)
+    # Laid out as the complete screen, the hint under the title: the boss lands on the right, beside the splash.
+    hint = label("Hint", "Kill more humans to fill BOSS POWER", 46, rect(**below_line(TITLE_TOP, gap=136),
+                                                                         size=(940, 80)), outline=4)
     failed = result_screen("LevelFailed", "GameOver", "LEVEL {} FAILED", (1, 0.4, 0.35, 1), "RETRY",
-                           [0.93, 0.36, 0.25, 1], [hint], title_y=300, reward_y=120)
+                           [0.93, 0.36, 0.25, 1], [hint], rect(**below_line(TITLE_TOP), size=(940, 130)),
+                           rect(**below_line(COLUMN_TOP, COLUMN_LEFT, 60), size=(380, 120)))
     return canvas("BossUI", 2, [transition, safe_area([health, prompt]), tap_area, complete, failed],
                   extra=[comp("CanvasHelper")])
 

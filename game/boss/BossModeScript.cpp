@@ -62,9 +62,6 @@ constexpr float kWeaponMass = 100.0f;
 const Vec3 kWeaponSpawnOffset{0.0f, -1.0f, 0.0f};
 const Vec3 kWeaponPopOffset{0.0f, 4.0f, 0.0f};
 const Vec3 kBloodOffset{0.0f, -2.0f, 0.0f};
-// Where the failing boss jumps: beside the creature and just past it.
-constexpr float kJumpSide = 4.0f;
-constexpr float kJumpDepth = 1.5f;
 constexpr float kJumpDuration = 2.0f;
 constexpr float kLineReturn = 0.4f;
 constexpr float kLineFollow = 0.2f;

@@ -75,6 +75,9 @@ class BossModeScript : public engine::Component {
   static constexpr float kBarLinger = 0.55f;        // ... and goes once the boss is on its way down
   static constexpr float kWinReveal = 1.0f;         // the complete screen pops in once the boss lies on the ground
   static constexpr float kSplashPause = 0.45f;      // the failed screen waits for the jump and this after the splash
+  // Where the failing boss jumps: beside the creature and just past it [m].
+  static constexpr float kJumpSide = 4.0f;
+  static constexpr float kJumpDepth = 1.5f;
 
   // ---- Authored ----
   engine::Ref<engine::SceneObject> cam1;  // town camera

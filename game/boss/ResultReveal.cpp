@@ -37,7 +37,14 @@ void burst(SceneObject& screen, float delay) {
   if (!rect) return;
   const engine::ui::Rect area = rect->worldRect();
   const float unit = std::min(area.width, area.height);
-  const Vec3 origin(area.x + area.width * 0.5f, area.y + area.height * 0.62f, 0.0f);
+  // From the title, which stands above the fight, so the pieces fly over the sky rather than over the fallen boss.
+  Vec3 origin(area.x + area.width * 0.5f, area.y + area.height * 0.62f, 0.0f);
+  if (Transform* title = screen.transform().find("Title")) {
+    if (auto* titleRect = title->sceneObject().getComponent<engine::ui::RectTransform>()) {
+      const engine::ui::Rect at = titleRect->worldRect();
+      origin = Vec3(at.x + at.width * 0.5f, at.y + at.height * 0.5f, 0.0f);
+    }
+  }
   engine::World& world = screen.world();
   for (int i = 0; i < ResultReveal::kConfettiPieces; ++i) {
     SceneObject& piece = world.createObject("Confetti");

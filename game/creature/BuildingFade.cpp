@@ -83,6 +83,14 @@ void BuildingFade::onAfterUpdate() {
     const bool hides = std::any_of(points.begin(), points.end(),
                                    [&](const Vec3& p) { return segmentHitsBox(eye, p, occluder.min, occluder.max); });
     if (hides != occluder.faded) setFaded(occluder, hides);
+    if (occluder.faded) aimWindow(occluder, points[0]);
+  }
+}
+
+void BuildingFade::aimWindow(Occluder& occluder, const Vec3& centre) {
+  const engine::Vec4 around(centre, windowRadius);
+  for (const auto& renderer : occluder.renderers) {
+    if (renderer) renderer->material().setVector("_SeeThroughAround", around);
   }
 }
 
@@ -112,6 +120,7 @@ void game::detail::registerBuildingFadeTypes(engine::TypeRegistry& registry) {
     t.field("target", &BuildingFade::target);
     t.field("fadedAlpha", &BuildingFade::fadedAlpha);
     t.field("footReach", &BuildingFade::footReach);
+    t.field("windowRadius", &BuildingFade::windowRadius);
     t.field("occluderName", &BuildingFade::occluderName);
   });
 }

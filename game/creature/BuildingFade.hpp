@@ -6,10 +6,12 @@
 // MeshRenderer, and their child renderers (roof, windows); their boxes are taken from the renderer's shape and the
 // object's position (the town's buildings are axis-aligned and never move). After every frame's updates it tests
 // the lines from `viewer` (the town camera) to points of the creature (its body and a ring at the reach of its feet)
-// against each box; a building hit by any line keeps its own lit material with only `fadedAlpha` of its pixels drawn
-// (the "_SeeThrough" property of the Lit shader, an ordered pattern), so it keeps its colour, shading and edges while
-// the creature shows through; it gets its own material back as soon as no line hits it. Only buildings in front of
-// the creature change.
+// against each box; a building hit by any line keeps its own lit material and opens a round window onto the creature:
+// inside a cone from the camera, `windowRadius` wide at the creature, only `fadedAlpha` of its pixels are drawn (the
+// Lit shader's "_SeeThrough" and "_SeeThroughAround"), with a lit ring round the window. The rest of the building is
+// drawn whole, so it keeps its colour, shading and outline, and a close camera does not turn it into a large
+// see-through block. It gets its own material back as soon as no line hits it. Only buildings in front of the
+// creature change.
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ class BuildingFade : public engine::Component {
   engine::Ref<engine::Transform> viewer;  // the town camera
   engine::Ref<engine::Transform> target;  // the creature's body
   float fadedAlpha = 0.3f;
-  float footReach = 1.8f;  // radius of the ring of points tested around the body [m]
+  float footReach = 1.8f;     // radius of the ring of points tested around the body [m]
+  float windowRadius = 2.6f;  // half the width of the window at the creature [m]: the body and its legs
   std::string occluderName = "Building";
 
   // Buildings drawn see-through now.
@@ -48,6 +51,7 @@ class BuildingFade : public engine::Component {
   };
 
   void setFaded(Occluder& occluder, bool faded);
+  void aimWindow(Occluder& occluder, const engine::Vec3& centre);
 
   std::vector<Occluder> occluders_;
 };

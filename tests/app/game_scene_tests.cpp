@@ -14,11 +14,13 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "command_line.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/render/components/renderers.hpp"
 #include "engine/render/gl/font.hpp"
@@ -35,6 +37,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_renderer.hpp"
+#include "game/boss/BossHitFeedback.hpp"
 #include "game/boss/BossModeScript.hpp"
 #include "game/core/InputManager.hpp"
 #include "game/core/ScreenManager.hpp"
@@ -372,6 +375,13 @@ Rect seenBox(const engine::Camera& camera, Vec3 foot, float height, float halfWi
   return Rect{left, bottom, right - left, top - bottom};
 }
 
+Rect unite(const Rect& a, const Rect& b) {
+  const float left = std::min(a.x, b.x);
+  const float bottom = std::min(a.y, b.y);
+  return Rect{left, bottom, std::max(a.x + a.width, b.x + b.width) - left,
+              std::max(a.y + a.height, b.y + b.height) - bottom};
+}
+
 // The moments that matter happen where the player can see them: the time-up banner leaves the creature in view,
 // the boss's health bar leaves the boss in view from its first step to its fall, and the result's buttons leave
 // both the creature and the fallen boss in view. The creature and the boss are boxes of their own size as the
@@ -409,21 +419,53 @@ TEST_P(HudLayout, TheCreatureAndTheBossStayInSightOfTheBannersBarsAndButtons) {
   }
   EXPECT_FALSE(overlap(bar, creatureInArena)) << "the boss bar over the creature";
 
-  const Vec3 fallen = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * 0.5f;
-  const Rect lying =
-      seenBox(arena, fallen + Vec3(-bossHeight * 0.5f, 0.0f, 0.0f), 1.6f, bossHeight * 0.5f, width, height);
+  // Fallen wherever the fight ended, from its first step to two thirds of its walk, posed as the fall leaves it (on
+  // its side about its own Z): boxes round its feet, its middle and its head.
+  engine::Transform& bossPose = fight.boss->transform();
+  const engine::Quat upright = bossPose.localRotation();
+  std::vector<std::pair<float, Rect>> lying;
+  for (float along : {0.0f, 0.33f, 0.66f}) {
+    const Vec3 fallen = bossStart + (Vec3(bossStart.x, bossStart.y, fight.playerStartPos.z) - bossStart) * along;
+    bossPose.setPosition(fallen);
+    bossPose.setLocalRotation(engine::quaternion::fromEuler(engine::quaternion::toEuler(upright) +
+                                                            Vec3(0.0f, 0.0f, BossHitFeedback::kFallAngle)));
+    const Vec3 head = bossPose.find("Body/Head")->position();
+    Rect seen = seenBox(arena, fallen - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height);
+    for (const Vec3& p : {(fallen + head) * 0.5f, head}) {
+      seen = unite(seen, seenBox(arena, p - Vec3(0.0f, 1.0f, 0.0f), 2.0f, 1.2f, width, height));
+    }
+    lying.emplace_back(along, seen);
+  }
+  bossPose.setPosition(bossStart);
+  bossPose.setLocalRotation(upright);
+  // The whole result screen, not only its button: the title, the reward and the unlock panel too. A win leaves the
+  // creature and the fallen boss in view; a loss leaves the splash on the creature in view.
   scene.find("BossUI/LevelComplete").setActive(true);
+  scene.find("BossUI/LevelComplete/Unlock/Unlocked").setActive(true);
   scene.layout();
-  const Rect next = scene.screenRect("BossUI/LevelComplete/Next");
-  EXPECT_FALSE(overlap(next, creatureInArena))
-      << "NEXT " << describe(next) << " over the creature " << describe(creatureInArena);
-  EXPECT_FALSE(overlap(next, lying)) << "NEXT " << describe(next) << " over the fallen boss " << describe(lying);
+  for (const char* part : {"Next", "Title", "Reward", "Unlock"}) {
+    const Rect r = scene.screenRect(std::string("BossUI/LevelComplete/") + part);
+    EXPECT_FALSE(overlap(r, creatureInArena))
+        << "the complete screen's " << part << " " << describe(r) << " over the creature " << describe(creatureInArena);
+    for (const auto& [along, boxed] : lying) {
+      EXPECT_FALSE(overlap(r, boxed)) << "the complete screen's " << part << " " << describe(r)
+                                      << " over the boss fallen at " << along << " of its walk " << describe(boxed);
+    }
+  }
   scene.find("BossUI/LevelComplete").setActive(false);
   scene.find("BossUI/LevelFailed").setActive(true);
   scene.layout();
-  const Rect retry = scene.screenRect("BossUI/LevelFailed/Retry");
-  EXPECT_FALSE(overlap(retry, creatureInArena))
-      << "RETRY " << describe(retry) << " over the splash on the creature " << describe(creatureInArena);
+  // Landed beside the creature, standing.
+  const Vec3 landed(bossStart.x + BossModeScript::kJumpSide, bossStart.y,
+                    fight.playerStartPos.z + BossModeScript::kJumpDepth);
+  const Rect standingBy = seenBox(arena, landed, bossHeight, 1.2f, width, height);
+  for (const char* part : {"Retry", "Title", "Reward", "Hint"}) {
+    const Rect r = scene.screenRect(std::string("BossUI/LevelFailed/") + part);
+    EXPECT_FALSE(overlap(r, creatureInArena)) << "the failed screen's " << part << " " << describe(r)
+                                              << " over the splash on the creature " << describe(creatureInArena);
+    EXPECT_FALSE(overlap(r, standingBy)) << "the failed screen's " << part << " " << describe(r)
+                                         << " over the boss that landed there " << describe(standingBy);
+  }
 }
 
 // Drags a pointer from `from` by `by` over ten frames, then lets go.

@@ -70,6 +70,16 @@ TEST_F(Fading, OnlyTheBuildingInFrontTurnsSeeThroughWithItsRoofAndComesBackWhenT
   EXPECT_FLOAT_EQ(faded.a, 1.0f);
   EXPECT_FLOAT_EQ(faded.r, 0.8f);
   EXPECT_EQ(seeThroughOf(*behind), 0.0f) << "only what stands in front";
+  // And only a window onto the creature's body, the rest of the building drawn whole; the window follows it.
+  const auto windowOf = [](SceneObject& o) {
+    return o.getComponent<engine::MeshRenderer>()->material().getColor("_SeeThroughAround").value_or(engine::Color{});
+  };
+  EXPECT_FLOAT_EQ(windowOf(*front).a, fade->windowRadius);
+  EXPECT_FLOAT_EQ(windowOf(*front).g, 1.0f) << "about the body, a metre up";
+  creature->transform().setPosition(Vec3(1.0f, 0.0f, 0.0f));
+  runFrames(1);
+  EXPECT_FLOAT_EQ(windowOf(*front).r, 1.0f);
+  EXPECT_FLOAT_EQ(windowOf(front->transform().child(0)->sceneObject()).r, 1.0f) << "the roof's too";
 
   // Walked (and followed) 30 m to the side: nothing stands in between any more.
   creature->transform().setPosition(Vec3(30.0f, 0.0f, 0.0f));

@@ -1,7 +1,9 @@
 // The demo scenes of the build list load from their files, run without errors, and show what they are for.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/data/content.hpp"
 #include "engine/input/current_input.hpp"
@@ -10,11 +12,15 @@
 #include "engine/physics/components/rigidbody.hpp"
 #include "engine/physics/components/wheel_collider.hpp"
 #include "engine/render/components/renderers.hpp"
+#include "engine/render/gl/font.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/ui_renderer.hpp"
 #include "game/core/BuildList.hpp"
 #include "game/prototypes/CarController.hpp"
+#include "game/prototypes/MagnetDemo.hpp"
 #include "game/vorlan/utilities/Magnet.hpp"
 #include "support/registered_types.hpp"
 
@@ -93,21 +99,67 @@ TEST_F(DemoScene, TheRunnerFollowsADragOnTheJoystick) {
   EXPECT_EQ(find("Runner").transform().position(), stopped);
 }
 
-TEST_F(DemoScene, TheMagnetCollectsTheCoinsInItsReachOnly) {
+// The magnet eats what it reaches in about a second, before a slow window has even opened: the scene plays rounds,
+// the coins coming back a second after the last one within reach is gone, or at once on Space.
+TEST_F(DemoScene, TheMagnetCollectsTheCoinsInItsReachAndTheyComeBack) {
   open("MagnetDemo");
   const auto coins = [&] {
     int n = 0;
     for (engine::Transform* t : world.findObjectsOfType<engine::Transform>()) n += t->sceneObject().name() == "Coin";
     return n;
   };
-  const int before = coins();
-  seconds(5.0f);
-  auto* magnet = find("Magnet").getComponent<VorlanLibrary::Tools::Physics::Magnet>();
-  ASSERT_NE(magnet, nullptr);
-  EXPECT_TRUE(magnet->items().empty() || magnet->items().size() < static_cast<std::size_t>(before));
+  const auto& demo = *world.findObjectOfType<MagnetDemo>();
+  seconds(0.1f);
+  EXPECT_EQ(coins(), 60);
+  seconds(1.5f);
   // The rings at 2, 3.5 and 5 m are within the 6 m reach; those at 6.5 and 8 m stay.
   EXPECT_EQ(coins(), 14 + 16);
-  EXPECT_TRUE(find("Magnet").alive());
+  EXPECT_EQ(demo.rounds(), 1);
+  auto* magnet = world.findObjectOfType<VorlanLibrary::Tools::Physics::Magnet>();
+  ASSERT_NE(magnet, nullptr);
+  EXPECT_TRUE(magnet->sceneObject().alive());
+
+  int frames = 0;
+  while (demo.rounds() == 1 && frames++ < 200) world.tick(0.02);
+  EXPECT_EQ(demo.rounds(), 2) << "the coins came back";
+  world.tick(0.02);
+  EXPECT_EQ(coins(), 60) << "all of them, the last round's left-overs gone";
+  seconds(1.5f);
+  EXPECT_EQ(coins(), 30) << "and the new magnet pulls in its own";
+
+  engine::Input input;
+  const engine::Input* before = engine::CurrentInput::install(&input);
+  input.beginFrame(0.02f);
+  input.onKeyDown(engine::Key::Space);
+  world.tick(0.02);
+  engine::CurrentInput::install(before);
+  EXPECT_EQ(demo.rounds(), 3) << "Space brings them back at once";
+  world.tick(0.02);
+  EXPECT_EQ(coins(), 60);
+}
+
+// Every demo says what it shows and its keys in lines that fit a narrow phone, a wide one and landscape.
+TEST_F(DemoScene, EveryDemoHasACaptionThatFitsTheScreen) {
+  static const std::optional<engine::render::Font> font = engine::render::Font::loadDefault(true);
+  if (!font) GTEST_SKIP() << "no font on this machine";
+  for (const char* name : {"CarDemo", "RunnerDemo", "PathDemo", "MagnetDemo", "GravityDemo", "LightDemo"}) {
+    open(name);
+    world.tick(0.02);
+    for (const auto& [width, height] : {std::pair{440, 960}, std::pair{540, 960}, std::pair{960, 540}}) {
+      engine::ui::UiEventSystem::ensure(world).setScreen(width, height);
+      for (engine::ui::Canvas* canvas : engine::ui::Canvas::activeCanvases(world)) canvas->refresh(true);
+      int lines = 0;
+      const engine::ui::DrawList list = engine::ui::UiRenderer::buildDrawList(world);
+      for (const engine::ui::TextRun& run : list.textRuns()) {
+        ++lines;
+        const engine::Vec2 size = font->measure(run.text, run.pixelSize);
+        EXPECT_LE(size.x, run.rect.width + 1.0f) << name << " at " << width << "x" << height << ": " << run.text;
+        EXPECT_GE(run.rect.x, -0.5f) << name;
+        EXPECT_LE(run.rect.x + run.rect.width, static_cast<float>(width) + 0.5f) << name;
+      }
+      EXPECT_GE(lines, 2) << name << ": what it shows, and its keys";
+    }
+  }
 }
 
 TEST_F(DemoScene, TheFloatingBallHoversWhileTheOtherFalls) {

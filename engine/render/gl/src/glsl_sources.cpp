@@ -95,6 +95,7 @@ uniform float _Glossiness;
 uniform float _Rim;
 uniform vec4 _Emission;
 uniform float _SeeThrough;  // 0..1: the share of pixels left out in an ordered pattern
+uniform vec4 _SeeThroughAround;  // xyz: a point to keep in sight, w: the radius kept clear there; w 0: everywhere
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // towards the light
 uniform vec3 uLightColor;      // linear, intensity applied; black without a light
@@ -150,7 +151,22 @@ float orderedThreshold(vec2 pixel) {
 void main() {
   // See-through by leaving pixels out: what stays is lit and shaded as ever, so the surface keeps its colour and
   // its edges while what stands behind shows through the gaps.
-  if (_SeeThrough > 0.0 && orderedThreshold(gl_FragCoord.xy) < _SeeThrough) discard;
+  // With a point to keep in sight only the surface in front of it, inside the cone from the eye that is w wide at
+  // the point, opens up (a round window of steady size on the screen, soft at its border); a lit ring outlines
+  // the window, and the rest of the surface is drawn whole.
+  float windowEdge = 0.0;
+  if (_SeeThrough > 0.0) {
+    float leaveOut = _SeeThrough;
+    if (_SeeThroughAround.w > 0.0) {
+      vec3 axis = _SeeThroughAround.xyz - uCameraPosition;
+      vec3 offset = vWorldPosition - uCameraPosition;
+      float along = dot(offset, axis) / max(dot(axis, axis), 1e-6);
+      float across = along > 0.0 && along < 1.0 ? length(offset - along * axis) / (along * _SeeThroughAround.w) : 2.0;
+      leaveOut *= 1.0 - smoothstep(0.7, 1.0, across);
+      windowEdge = smoothstep(0.8, 1.0, across) * (1.0 - smoothstep(1.0, 1.12, across));
+    }
+    if (orderedThreshold(gl_FragCoord.xy) < leaveOut) discard;
+  }
   vec4 base = _Color * vColor * texture(_MainTex, vUv);
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
@@ -175,6 +191,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * _Rim;
   color += rim * (uSkyAmbient + uLightColor * 0.5);
   color += toLinear(_Emission.rgb);
+  color = mix(color, uSkyAmbient + uLightColor, 0.3 * windowEdge);
   if (uFogEnabled != 0) {
     float f = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4),
                     0.0, 1.0);

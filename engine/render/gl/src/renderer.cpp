@@ -180,6 +180,7 @@ Defaults defaultsFor(ShaderKind kind) {
     d.floats = {
         {"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}, {"_SeeThrough", 0.0f}};
     d.colors.push_back({"_Emission", Color::black()});
+    d.colors.push_back({"_SeeThroughAround", Color{0.0f, 0.0f, 0.0f, 0.0f}});
   }
   if (kind == ShaderKind::LinearGradient || kind == ShaderKind::LinearAlphaGradient ||
       kind == ShaderKind::RadialAlphaGradient) {

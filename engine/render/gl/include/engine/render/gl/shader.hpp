@@ -5,7 +5,9 @@
 //   "Lit"    _Color (white), _MainTex (white), _HalfLambert (0: Lambert, 1: wrapped), _Specular (0.15),
 //            _Glossiness (0.4), _Rim (0.12), _Emission (black). Lit by the directional light (with
 //            soft shadows), up to 8 point lights, hemisphere ambient and optional fog. Opaque;
-//            _SeeThrough (0) in 0..1 leaves that share of its pixels out in an ordered 4x4 pattern.
+//            _SeeThrough (0) in 0..1 leaves that share of its pixels out in an ordered 4x4 pattern;
+//            _SeeThroughAround (0, 0, 0, 0), when its w is above 0, limits that to a round window, with a lit
+//            ring, around the world point xyz as seen from the camera, w metres wide there.
 //   "Unlit"  _Color, _MainTex. Opaque.
 //   "UI"     _Color, _MainTex times vertex colour; alpha blended. The default for UI draw lists.
 //   "Sprite" _Color, _MainTex times vertex colour; alpha blended.
