@@ -116,15 +116,17 @@ bool AutoplayDriver::tapButtonOf(engine::World& world, engine::SceneObject& obje
   return false;
 }
 
-// Where the hunt presses: the first point of a few heights on the screen's centre line that is clear of buttons (the
-// upgrade panel is up before the first move).
+// Where the hunt presses: the first point of a few heights on the thumb's line (the centre, or the left on a wide
+// screen) that is clear of buttons (the upgrade panel is up before the first move).
 engine::Vec2 AutoplayDriver::pressPoint(engine::World& world) const {
   auto* events = engine::ui::UiEventSystem::find(world);
   if (!events) return centre_;
   // Low on the screen first: the floating joystick's ring appears under the finger, and at the centre it would sit on
-  // the creature.
+  // the creature. A wide screen is held with both hands: the left thumb's side, where a short screen's ring stays
+  // clear of the creature too.
+  const float x = screen_.x > screen_.y ? screen_.x * 0.2f : centre_.x;
   for (float height : {0.22f, 0.3f, 0.15f, 0.5f, 0.65f}) {
-    const engine::Vec2 at(centre_.x, screen_.y * height);
+    const engine::Vec2 at(x, screen_.y * height);
     const engine::SceneObject* hit = events->raycast(at);
     if (!hit || !hit->getComponentInParent<engine::ui::Button>()) return at;
   }
