@@ -182,6 +182,77 @@ TEST_F(RendererFrame, CamerasDrawInDepthOrderIntoTheirViewports) {
   EXPECT_EQ(renderer_->stats().cameras, 2);
 }
 
+// The Lit shader is built in variants (see-through, point lights) and the sky is drawn after the opaque world; each
+// case draws one 6 m box in the middle of the view and checks what the variant must still do.
+TEST_F(RendererFrame, LitVariantsAndTheSkyKeepTheirLook) {
+  const MeshHandle box = renderer_->createMesh(primitives::box(Vec3(6.0f)));
+  struct Frame {
+    FrameCapture image;
+    int covered = 0;  // of the 20x20 pixels at the box's centre, those that are not the background
+  };
+  const auto draw = [&](const Material& material, bool pointLight, float skyGradient) {
+    CameraView camera = frontCamera();
+    camera.position = {0, 0, -30};
+    camera.skyGradient = skyGradient;
+    if (skyGradient > 0.0f) camera.clearColor = {0.2f, 0.4f, 0.8f, 1};
+    begin();
+    renderer_->submitCamera(camera);
+    if (pointLight) renderer_->addPointLight({{0, 0, -5}, Color::white(), 3.0f, 20.0f});
+    renderer_->submitMesh(box, material, Mat4(1.0f));
+    renderer_->endFrame();
+    Frame f{renderer_->readPixels()};
+    const FrameCapture& image = f.image;
+    for (int y = kHeight / 2 - 10; y < kHeight / 2 + 10; ++y) {
+      for (int x = kWidth / 2 - 10; x < kWidth / 2 + 10; ++x) {
+        const auto p = image.at(x, y);
+        if (p[0] + p[1] + p[2] > 30) ++f.covered;
+      }
+    }
+    return f;
+  };
+  const Material lit(Shader(ShaderKind::Lit), Color::white());
+  const Frame plain = draw(lit, false, 0.0f);
+  EXPECT_EQ(plain.covered, 400) << "ambient light alone shows the whole box";
+  const Frame lamp = draw(lit, true, 0.0f);
+  const auto centre = [](const Frame& f) { return f.image.at(kWidth / 2, kHeight / 2)[0]; };
+  EXPECT_GT(centre(lamp), centre(plain) + 40) << "a point light in front brightens the box";
+
+  Material faded = lit;
+  faded.setFloat("_SeeThrough", 0.5f);
+  const Frame seeThrough = draw(faded, false, 0.0f);
+  EXPECT_EQ(seeThrough.covered, 200) << "half the pixels are left out, in the ordered pattern";
+  const Frame seeThroughLamp = draw(faded, true, 0.0f);
+  EXPECT_EQ(seeThroughLamp.covered, 200);
+  EXPECT_GT(
+      seeThroughLamp.image.at(kWidth / 2, kHeight / 2)[0] + seeThroughLamp.image.at(kWidth / 2 + 1, kHeight / 2)[0],
+      centre(plain) + 40);
+
+  // Contact shade: the box's side darkens towards y = 0 and below (no sun: ambient alone, even otherwise).
+  const auto at = [&](const Frame& f, float worldY) {
+    return f.image.at(kWidth / 2, kHeight / 2 + static_cast<int>(worldY * kHeight / (2.0f * 27.0f * 0.57735f)))[0];
+  };
+  // Per vertex: a side with corners only at y = -3 and 3 runs from the full shade to none over its height.
+  EXPECT_GT(at(plain, 2.5f), at(plain, -2.5f) + 15) << "darker where the side meets the ground";
+  begin();
+  renderer_->setEnvironment({.contactShade = 0.0f});
+  CameraView camera = frontCamera();
+  camera.position = {0, 0, -30};
+  renderer_->submitCamera(camera);
+  renderer_->submitMesh(box, lit, Mat4(1.0f));
+  renderer_->endFrame();
+  const Frame even{renderer_->readPixels()};
+  EXPECT_NEAR(at(even, 2.5f), at(even, -2.5f), 2) << "without it the side is even";
+
+  const Material red(Shader(ShaderKind::Unlit), Color::red());
+  const Frame sky = draw(red, false, 1.0f);
+  EXPECT_EQ(sky.image.at(kWidth / 2, kHeight / 2), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
+      << "the sky stays behind the box";
+  const auto bottom = sky.image.at(5, 5);
+  const auto top = sky.image.at(5, kHeight - 5);
+  EXPECT_GT(bottom[2], 150);
+  EXPECT_GT(bottom[0], top[0] + 30) << "lighter towards the bottom, deeper towards the top";
+}
+
 // A camera on the -z side looking along +z; a plane facing it, centred at `at`, `size` metres square.
 Mat4 facingPlane(const Vec3& at, float size) {
   return glm::rotate(glm::scale(glm::translate(Mat4(1.0f), at), Vec3(size)), glm::radians(-90.0f), Vec3(1, 0, 0));

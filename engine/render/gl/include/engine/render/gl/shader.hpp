@@ -6,6 +6,9 @@
 //            _Glossiness (0.4), _Rim (0.12), _Emission (black). Lit by the directional light (with
 //            soft shadows), up to 8 point lights, hemisphere ambient and optional fog. Opaque;
 //            _SeeThrough (0) in 0..1 leaves that share of its pixels out in an ordered 4x4 pattern.
+//            _GroundTint (0) lets the colour wander slowly with the world position (grass). Sideways faces
+//            darken near y = 0 (Environment::contactShade). Material::create("Lit/Ground"): Lit with
+//            _GroundTint 1.
 //   "Unlit"  _Color, _MainTex. Opaque.
 //   "UI"     _Color, _MainTex times vertex colour; alpha blended. The default for UI draw lists.
 //   "Sprite" _Color, _MainTex times vertex colour; alpha blended.
