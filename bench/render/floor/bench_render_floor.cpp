@@ -33,10 +33,10 @@ constexpr int kShadowMap = 1024;
 
 // Whole frame (shadow map included, as the renderer counts them) and the shadow map's share.
 struct Counts {
-  int draws = 144;
-  long long triangles = 84800;
+  int draws = 146;
+  long long triangles = 86800;
   int shadowDraws = 91;
-  long long shadowTriangles = 66200;
+  long long shadowTriangles = 66700;
 };
 
 Counts counts() {
