@@ -33,10 +33,10 @@ constexpr int kShadowMap = 1024;
 
 // Whole frame (shadow map included, as the renderer counts them) and the shadow map's share.
 struct Counts {
-  int draws = 146;
-  long long triangles = 86800;
-  int shadowDraws = 91;
-  long long shadowTriangles = 66700;
+  int draws = 88;
+  long long triangles = 38100;
+  int shadowDraws = 33;
+  long long shadowTriangles = 18000;
 };
 
 Counts counts() {

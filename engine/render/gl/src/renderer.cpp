@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -120,6 +121,19 @@ class Frustum {
     for (const Vec4& plane : planes_) {
       const Vec3 normal(plane);
       if (glm::dot(normal, box.center) + plane.w + glm::dot(glm::abs(normal), box.extent) < 0.0f) return false;
+    }
+    return true;
+  }
+  // Whether the box moved along `sweep` (all the way, and everywhere between) can reach the volume: per plane, the
+  // best point of the sweep is one of its two ends.
+  bool intersectsSwept(const WorldBox& box, const Vec3& sweep) const {
+    for (const Vec4& plane : planes_) {
+      const Vec3 normal(plane);
+      if (glm::dot(normal, box.center) + plane.w + glm::dot(glm::abs(normal), box.extent) +
+              std::max(0.0f, glm::dot(normal, sweep)) <
+          0.0f) {
+        return false;
+      }
     }
     return true;
   }
@@ -335,8 +349,8 @@ struct Renderer::Impl {
   // Culls every batch `wanted` accepts against the frustum and uploads the survivors as the instance data of one
   // pass. Along viewForward from viewOrigin a transparent batch's instances go back to front, an opaque batch's
   // front to back (so that hidden pixels fail the depth test before they are shaded).
-  template <class Wanted>
-  void preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward);
+  template <class Wanted, class Keep>
+  void preparePass(Keep keep, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward);
   std::vector<Instance> passInstances;
   std::vector<PassDraw> passDraws;
   std::vector<std::pair<float, std::uint32_t>> passOrder;
@@ -556,9 +570,8 @@ void Renderer::Impl::bindInstances(std::size_t byteOffset) {
                         reinterpret_cast<const void*>(byteOffset + offsetof(Instance, color)));
 }
 
-template <class Wanted>
-void Renderer::Impl::preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin,
-                                 const Vec3& viewForward) {
+template <class Wanted, class Keep>
+void Renderer::Impl::preparePass(Keep keep, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward) {
   passInstances.clear();
   passDraws.clear();
   for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -567,7 +580,7 @@ void Renderer::Impl::preparePass(const Frustum& frustum, Wanted wanted, const Ve
     const bool sorted = batch.material.shader().transparent();
     passOrder.clear();
     for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-      if (!frustum.intersects(batch.boxes[i])) {
+      if (!keep(batch.boxes[i])) {
         building.culled += 1;
         continue;
       }
@@ -737,12 +750,29 @@ void Renderer::Impl::fitShadowMap() {
 
 void Renderer::Impl::renderShadows() {
   if (!shadowsThisFrame) return;
-  // Casters outside the light's box cannot shadow anything the map covers.
-  const Vec3 towardsLight = -glm::normalize(sun->direction);
+  // Casters outside the light's box cannot shadow anything the map covers, and a caster whose shadow cannot reach
+  // any camera's view shadows nothing that is seen: its box, swept along the light down to the lowest receiver,
+  // must meet a view. (The map reaches well beyond the view, so most of the town's casters are left out.)
+  const Vec3 along = glm::normalize(sun->direction);
+  float lowest = std::numeric_limits<float>::infinity();
+  for (const Batch& batch : batches) {
+    if (!batch.flags.receiveShadows) continue;
+    for (const WorldBox& box : batch.boxes) lowest = std::min(lowest, box.center.y - box.extent.y);
+  }
+  for (const LineDraw& line : lines) lowest = std::min(lowest, lineBox(line).center.y - lineBox(line).extent.y);
+  std::vector<Frustum> views;
+  for (const CameraView& camera : cameras) views.emplace_back(cameraViewProjection(camera));
+  const Frustum light(lightViewProjection);
+  const auto reachesView = [&](const WorldBox& box) {
+    if (!light.intersects(box)) return false;
+    if (!std::isfinite(lowest) || !std::isfinite(box.extent.x)) return true;
+    const float drop = std::max(0.0f, box.center.y + box.extent.y - lowest);
+    const Vec3 sweep = along * (drop / std::max(-along.y, 0.05f));
+    return std::any_of(views.begin(), views.end(), [&](const Frustum& f) { return f.intersectsSwept(box, sweep); });
+  };
   preparePass(
-      Frustum(lightViewProjection),
-      [](const Batch& batch) { return batch.flags.castShadows && !batch.material.shader().transparent(); }, Vec3(0.0f),
-      towardsLight);
+      reachesView, [](const Batch& batch) { return batch.flags.castShadows && !batch.material.shader().transparent(); },
+      Vec3(0.0f), -along);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
   glDisable(GL_SCISSOR_TEST);
@@ -802,8 +832,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   }
   const Mat4 viewProjection = cameraViewProjection(camera);
   const Vec3 forward = camera.rotation * Vec3(0, 0, 1);
-  preparePass(
-      Frustum(viewProjection), [](const Batch&) { return true; }, camera.position, forward);
+  const Frustum cameraFrustum(viewProjection);
+  preparePass([&](const WorldBox& box) { return cameraFrustum.intersects(box); }, [](const Batch&) { return true; },
+              camera.position, forward);
   setFrameUniforms(viewProjection, camera.position);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);

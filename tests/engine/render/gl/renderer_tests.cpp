@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -251,6 +252,41 @@ TEST_F(RendererFrame, LitVariantsAndTheSkyKeepTheirLook) {
   const auto top = sky.image.at(5, kHeight - 5);
   EXPECT_GT(bottom[2], 150);
   EXPECT_GT(bottom[0], top[0] + 30) << "lighter towards the bottom, deeper towards the top";
+}
+
+// The shadow map takes only casters whose shadow can reach the view: a tower just left of the view, with the light
+// travelling to the right, shadows the ground in view and is drawn into the map; the same tower just right of the
+// view throws its shadow away from it and is left out.
+TEST_F(RendererFrame, OnlyCastersWhoseShadowCanReachTheViewAreDrawnIntoTheShadowMap) {
+  const MeshHandle box = renderer_->createMesh(primitives::box());
+  const MeshHandle ground = renderer_->createMesh(primitives::plane(200, 200, 1));
+  const Material grey(Shader(ShaderKind::Lit), Color{0.7f, 0.7f, 0.7f, 1});
+  const Material stone(Shader(ShaderKind::Lit), Color{0.5f, 0.5f, 0.6f, 1});
+  CameraView camera = frontCamera();  // at (0, 2, -30) looking along +z: about 9.7 m either side at z = 0
+  struct Shot {
+    int shadowDraws;
+    int brightness;  // at a ground point in view left of the middle
+  };
+  const auto draw = [&](std::optional<float> towerX) {
+    begin();
+    renderer_->submitCamera(camera);
+    renderer_->setDirectionalLight({.direction = {1.0f, -1.0f, 0.0f}});
+    renderer_->submitMesh(ground, grey, glm::translate(Mat4(1.0f), Vec3(0, -2, 0)), {.castShadows = false});
+    if (towerX) {
+      renderer_->submitMesh(box, stone, glm::scale(glm::translate(Mat4(1.0f), Vec3(*towerX, 3, 0)), Vec3(2, 10, 2)));
+    }
+    renderer_->endFrame();
+    const Vec3 p = worldToScreenPoint(camera, kWidth, kHeight, Vec3(-6, -2, 0));
+    const auto pixel = renderer_->readPixels().at(static_cast<int>(p.x), static_cast<int>(p.y));
+    return Shot{renderer_->stats().shadowDrawCalls, pixel[0] + pixel[1] + pixel[2]};
+  };
+  const Shot open = draw(std::nullopt);
+  const Shot left = draw(-14.0f);
+  const Shot right = draw(14.0f);
+  EXPECT_EQ(left.shadowDraws, 1);
+  EXPECT_LT(left.brightness, open.brightness - 60) << "the tower out of view still shadows the ground in view";
+  EXPECT_EQ(right.shadowDraws, 0);
+  EXPECT_EQ(right.brightness, open.brightness);
 }
 
 // A camera on the -z side looking along +z; a plane facing it, centred at `at`, `size` metres square.
