@@ -57,10 +57,12 @@ def feedback_part():
 
 
 def templates():
-    # A flattened blot of red with a few drops, lying on the street.
-    drops = [part("Blot", "cylinder", [1.1, 0.02, 0.9], "#b3122e", cast=False)]
+    # A flattened blot of red with a few drops, lying on the street. The splat is placed 3 cm up, and the street tops
+    # are 4 and 4.5 cm up: the blot's top (5.2 cm) and the drops' (5.7 cm) clear both by more than the depth buffer
+    # can tell apart at the camera's distance, so no street shows through them whatever the draw order.
+    drops = [part("Blot", "cylinder", [1.1, 0.02, 0.9], "#b3122e", (0, 0.012, 0), cast=False)]
     for i, (x, z, s) in enumerate([(0.7, 0.3, 0.3), (-0.6, 0.45, 0.25), (0.2, -0.7, 0.22), (-0.45, -0.4, 0.18)]):
-        drops.append(part(f"Drop{i}", "cylinder", [s, 0.02, s], "#d0193a", (x, 0.005, z), cast=False))
+        drops.append(part(f"Drop{i}", "cylinder", [s, 0.02, s], "#d0193a", (x, 0.017, z), cast=False))
     splat = {"object": obj("Splat", children=drops)}
     plus = {"object": obj("PlusOne", [rect(size=(160, 90)),
                                       text("+1", 64, color=(1, 0.9, 0.25, 1), outline=5)])}

@@ -57,11 +57,54 @@ def lamp(x, z):
                          {"name": "Light", "position": [0, 3.3, 0], "components": [mesh("sphere", [0.4, 0.4, 0.4], "#fff4c2", cast=False, shader="Unlit")]}]}
 
 
+KERB = "#cdc8bc"
+CROSSING = "#eeeadb"
+
+
+def street_detail(lines):
+    """Kerbs along both edges of every street between the crossroads (kept clear of the corners and of the central
+    roundabout), dashes down the cross streets too, and zebra crossings on the four arms of the inner crossroads.
+    Pure decoration: no navigation source, no shadow; all of one colour is one instanced draw."""
+    objects = []
+    ends = [-HALF - STREET / 2] + [c for c in lines] + [HALF + STREET / 2]
+    for c in lines:
+        for a, b in zip(ends, ends[1:]):
+            lo = a + (STREET / 2 + 1.2 if a in lines else 0.0)
+            hi = b - (STREET / 2 + 1.2 if b in lines else 0.0)
+            if hi - lo < 1.0:
+                continue
+            mid, length = (lo + hi) / 2, hi - lo
+            for side in (-1, 1):
+                edge = c + side * (STREET / 2 - 0.15)
+                objects.append({"name": "Kerb", "position": [edge, 0.06, mid],
+                                "components": [mesh("box", [0.3, 0.12, length], KERB, cast=False)]})
+                objects.append({"name": "Kerb", "position": [mid, 0.06, edge],
+                                "components": [mesh("box", [length, 0.12, 0.3], KERB, cast=False)]})
+        for dx in range(-50, 51, 4):  # the cross streets' centre line: between the dashes of the long streets
+            if any(abs(dx - x) < STREET / 2 + 0.8 for x in lines):
+                continue
+            objects.append({"name": "Dash", "position": [dx, 0.05, c],
+                            "components": [mesh("box", [1.6, 0.01, 0.15], "#e9e4c9", cast=False, shader="Unlit")]})
+    for x in lines[1:-1]:
+        for z in lines[1:-1]:
+            if x == 0 and z == 0:
+                continue  # the roundabout
+            for k in range(5):
+                d = STREET / 2 + 1.0 + k * 0.9  # stripes across each arm, just outside the crossroads
+                for sx, sz in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+                    size = [STREET - 1.4, 0.01, 0.45] if sx == 0 else [0.45, 0.01, STREET - 1.4]
+                    objects.append({"name": "Crossing", "position": [x + sx * d, 0.056, z + sz * d],
+                                    "components": [mesh("box", size, CROSSING, cast=False, shader="Unlit")]})
+    return objects
+
+
 def town(seed=11):
     rng = random.Random(seed)
     objects = [
         {"name": "Sun", "rotation": [52, -35, 0], "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.15}}]},
-        {"name": "Ground", "components": [mesh("plane", [140, 0, 140], "#8cc26b", cast=False), nav("Walkable")]},
+        # "Lit/Ground": the grass colour wanders a little across the town instead of one flat green.
+        {"name": "Ground", "components": [mesh("plane", [140, 0, 140], "#8cc26b", cast=False, shader="Lit/Ground"),
+                                          nav("Walkable")]},
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "fields": {"agentRadius": 0.4, "agentHeight": 1.8, "cellSize": 0.3,
                                                                       "bakeFile": "scenes/game.navmesh"}}]},
     ]
@@ -71,6 +114,7 @@ def town(seed=11):
         objects.append({"name": "Street", "position": [0, 0.025, c], "components": [mesh("box", [2 * HALF + STREET, 0.04, STREET], "#6c6c75", cast=False)]})
         for dz in range(-50, 51, 4):  # centre line dashes
             objects.append({"name": "Dash", "position": [c, 0.05, dz], "components": [mesh("box", [0.15, 0.01, 1.6], "#e9e4c9", cast=False, shader="Unlit")]})
+    objects.extend(street_detail(lines))
     for bx in range(len(lines) - 1):
         for bz in range(len(lines) - 1):
             x0, z0 = lines[bx] + STREET / 2 + 1, lines[bz] + STREET / 2 + 1

@@ -2,7 +2,10 @@
 // (game and render, waited for with glFinish) with the renderer's default settings, or with those given.
 //   BM_GameRender/MSAA/SHADOW   -1 = the renderer's choice (lighter on a software rasteriser)
 // Counters: draws and triangles submitted per frame, and, where GL_ARB_pipeline_statistics_query exists, the
-// primitives that entered and left clipping (submitted_per_clipped = submitted triangles / clipping output).
+// primitives that entered and left clipping (submitted_per_clipped = submitted triangles / clipping output) and the
+// fragments rasterised per output pixel (fragments_per_pixel, shadow map included; llvmpipe counts them before the
+// depth test, so this is coverage, not shading). shadow_draws / shadow_triangles: the shadow map's share.
+// The floor program (bench/render/floor) draws the same counts with nothing but bare GL.
 // Run: bench_game_render --benchmark_repetitions=3 --benchmark_report_aggregates_only=true (under Xvfb or headless)
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -68,33 +71,45 @@ void BM_GameRender(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) frame();  // the hunt under way
 
     const bool statistics = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
-    GLuint queries[2] = {0, 0};
-    if (statistics) glGenQueries(2, queries);
-    double draws = 0.0, triangles = 0.0, clipIn = 0.0, clipOut = 0.0;
+    GLuint queries[3] = {0, 0, 0};
+    if (statistics) glGenQueries(3, queries);
+    double draws = 0.0, triangles = 0.0, clipIn = 0.0, clipOut = 0.0, shaded = 0.0, shadowDraws = 0.0,
+           shadowTriangles = 0.0;
     for (auto _ : state) {
-      if (statistics) glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[0]);
-      if (statistics) glBeginQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB, queries[1]);
+      if (statistics) {
+        glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[0]);
+        glBeginQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB, queries[1]);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[2]);
+      }
       frame();
       if (statistics) {
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
         glEndQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB);
         glEndQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB);
-        GLuint64 in = 0, out = 0;
+        GLuint64 in = 0, out = 0, fragments = 0;
         glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &in);
         glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &out);
+        glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &fragments);
         clipIn += static_cast<double>(in);
         clipOut += static_cast<double>(out);
+        shaded += static_cast<double>(fragments);
       }
       draws += renderer->stats().drawCalls;
       triangles += static_cast<double>(renderer->stats().triangles);
+      shadowDraws += renderer->stats().shadowDrawCalls;
+      shadowTriangles += static_cast<double>(renderer->stats().shadowTriangles);
     }
-    if (statistics) glDeleteQueries(2, queries);
+    if (statistics) glDeleteQueries(3, queries);
     const auto n = static_cast<double>(state.iterations());
     state.counters["draws"] = draws / n;
     state.counters["triangles"] = triangles / n;
+    state.counters["shadow_draws"] = shadowDraws / n;
+    state.counters["shadow_triangles"] = shadowTriangles / n;
     if (statistics && clipOut > 0.0) {
       state.counters["clip_in"] = clipIn / n;
       state.counters["clip_out"] = clipOut / n;
       state.counters["submitted_per_clipped"] = triangles / clipOut;
+      state.counters["fragments_per_pixel"] = shaded / n / (kWidth * kHeight);
     }
     graphics.setRenderer(nullptr, 0, 0);
     session.shutdown();
@@ -102,7 +117,15 @@ void BM_GameRender(benchmark::State& state) {
   renderer.reset();
   fs::remove_all(data);
 }
-BENCHMARK(BM_GameRender)->Args({-1, -1})->Args({4, 2048})->Args({0, 1024})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Wall time, and the CPU time of the whole process: a software rasteriser shades on threads of its own.
+BENCHMARK(BM_GameRender)
+    ->Args({-1, -1})
+    ->Args({4, 2048})
+    ->Args({0, 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,45 +55,113 @@ void GraphicsService::setOverlaySubmitter(std::function<void(render::Renderer&, 
   overlay_ = std::move(submit);
 }
 
-GraphicsService::ShapeMesh GraphicsService::meshFor(const MeshShape& shape) {
-  namespace p = render::primitives;
-  const Vec3 s = shape.size;
+namespace {
+
+enum Primitive { kBox, kSphere, kCapsule, kCylinder, kCone, kPlane, kUnknown };
+
+Primitive primitiveOf(const std::string& name) {
+  if (name == "box") return kBox;
+  if (name == "sphere") return kSphere;
+  if (name == "capsule") return kCapsule;
+  if (name == "cylinder") return kCylinder;
+  if (name == "cone") return kCone;
+  if (name == "plane") return kPlane;
+  return kUnknown;
+}
+
+// Segments around the axis per detail level; a sphere has half as many rings, a capsule a quarter per end.
+constexpr std::array<int, GraphicsService::kDetailLevels> kSegments = {24, 16, 12, 8, 6};
+
+// How far (pixels) a silhouette may stray inside the true circle. Below half a pixel the edge rasterises the same
+// way, so a limb a few pixels wide needs no more than six sides.
+constexpr float kSilhouetteTolerance = 0.35f;
+
+}  // namespace
+
+Vec3 GraphicsService::shapeScale(const MeshShape& shape) {
   // Shapes that are a unit mesh scaled (box, sphere, cylinder, cone) share that mesh and carry their size in the
   // world matrix, so every such prop of one colour is one instanced draw whatever its size; the shader's normals
   // (cofactor matrix) and the culling box follow the scale. Capsules and planes are made per size.
-  std::optional<Vec3> scale;
-  if (shape.primitive == "box") {
-    scale = s;
-  } else if (shape.primitive == "sphere") {
-    scale = Vec3(s.x);
-  } else if (shape.primitive == "cylinder" || shape.primitive == "cone") {
-    scale = Vec3(s.x, s.y, s.x);
+  const Vec3 s = shape.size;
+  switch (primitiveOf(shape.primitive)) {
+    case kSphere: return Vec3(s.x);
+    case kCylinder:
+    case kCone: return Vec3(s.x, s.y, s.x);
+    case kCapsule:
+    case kPlane: return Vec3(1.0f);
+    default: return s;
   }
-  const std::string key =
-      scale ? shape.primitive
-            : shape.primitive + ":" + std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.z);
-  if (auto it = meshCache_.find(key); it != meshCache_.end()) return {it->second, scale.value_or(Vec3(1.0f))};
-  render::MeshData data;
-  if (shape.primitive == "sphere") {
-    data = p::sphere(0.5f);
-  } else if (shape.primitive == "capsule") {
-    data = p::capsule(s.x * 0.5f, s.y);
-  } else if (shape.primitive == "cylinder") {
-    data = p::cylinder(0.5f, 1.0f);
-  } else if (shape.primitive == "cone") {
-    data = p::cone(0.5f, 1.0f);
-  } else if (shape.primitive == "plane") {
-    data = p::plane(s.x, s.z, 8);
-  } else {
-    if (shape.primitive != "box") {
-      log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
-      scale = s;
+}
+
+std::size_t GraphicsService::MeshKeyHash::operator()(const MeshKey& k) const noexcept {
+  std::size_t h = static_cast<std::size_t>(k.primitive) * 31u + static_cast<std::size_t>(k.detail);
+  for (std::int32_t v : k.size) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(v));
+  return h;
+}
+
+int GraphicsService::detailFor(const MeshShape& shape, const Mat4& world) const {
+  const Primitive kind = primitiveOf(shape.primitive);
+  if (kind != kSphere && kind != kCapsule && kind != kCylinder && kind != kCone) return 0;
+  if (detailViews_.empty()) return 0;
+  // The radius the circle has in the world: the unit meshes carry the shape's size in the matrix, a capsule its own.
+  const float radialScale = std::max(glm::length(Vec3(world[0])), glm::length(Vec3(world[2])));
+  const float radius = (kind == kCapsule ? shape.size.x * 0.5f : 0.5f) * radialScale;
+  const Vec3 centre(world[3]);
+  float pixels = 0.0f;
+  for (const DetailView& view : detailViews_) {
+    float p = radius * view.pixelsPerMetre;
+    if (!view.orthographic) {
+      const float depth = glm::dot(centre - view.position, view.forward);
+      // Close to or behind the camera the shape may fill the view: full detail.
+      if (depth <= std::max(view.nearPlane, radius)) return 0;
+      p /= depth;
     }
-    data = p::box(Vec3(1.0f));
+    pixels = std::max(pixels, p);
+  }
+  // The largest gap between an n-sided polygon and its circle is r (1 - cos(pi / n)).
+  for (int level = kDetailLevels - 1; level > 0; --level) {
+    const float n = static_cast<float>(kSegments[static_cast<std::size_t>(level)]);
+    if (pixels * (1.0f - std::cos(3.14159265f / n)) <= kSilhouetteTolerance) return level;
+  }
+  return 0;
+}
+
+GraphicsService::ShapeMesh GraphicsService::meshFor(const MeshShape& shape, int detail) {
+  namespace p = render::primitives;
+  const Vec3 s = shape.size;
+  Primitive kind = primitiveOf(shape.primitive);
+  if (kind == kUnknown) {
+    if (unknownPrimitives_.insert(shape.primitive).second) {
+      log::warning("Unknown mesh primitive '" + shape.primitive + "': drawing a box");
+    }
+    kind = kBox;
+  }
+  if (kind == kBox || kind == kPlane) detail = 0;
+  detail = std::clamp(detail, 0, kDetailLevels - 1);
+  const Vec3 scale = shapeScale(shape);
+  MeshKey key{static_cast<int>(kind), detail, {0, 0, 0}};
+  if (kind == kCapsule || kind == kPlane) {
+    for (int i = 0; i < 3; ++i) {
+      key.size[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::lround(s[i] * 1e4f));
+    }
+  }
+  if (auto it = meshCache_.find(key); it != meshCache_.end()) return {it->second, scale};
+  const int segments = kSegments[static_cast<std::size_t>(detail)];
+  render::MeshData data;
+  switch (kind) {
+    case kSphere: data = p::sphere(0.5f, segments, std::max(segments * 2 / 3, 4)); break;
+    case kCapsule: data = p::capsule(s.x * 0.5f, s.y, segments, std::max(segments / 3, 2)); break;
+    case kCylinder: data = p::cylinder(0.5f, 1.0f, segments); break;
+    case kCone: data = p::cone(0.5f, 1.0f, segments); break;
+    case kPlane:
+      // Cells of about 6 m at most: what varies per vertex (the ground's tint) stays smooth.
+      data = p::plane(s.x, s.z, std::clamp(static_cast<int>(std::ceil(std::max(s.x, s.z) / 6.0f)), 8, 32));
+      break;
+    default: data = p::box(Vec3(1.0f)); break;
   }
   const render::MeshHandle mesh = renderer_->createMesh(data);
   meshCache_.emplace(key, mesh);
-  return {mesh, scale.value_or(Vec3(1.0f))};
+  return {mesh, scale};
 }
 
 void GraphicsService::render() {
@@ -104,8 +173,21 @@ void GraphicsService::render() {
   std::vector<Camera*> cameras = cameras_.items();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  detailViews_.clear();
   for (Camera* c : cameras) {
-    r.submitCamera(c->view());
+    const render::CameraView view = c->view();
+    r.submitCamera(view);
+    const float height = std::max(1.0f, view.viewport.height * static_cast<float>(height_));
+    DetailView detail;
+    detail.position = view.position;
+    detail.forward = view.rotation * Vec3(0, 0, 1);
+    detail.orthographic = view.orthographic;
+    detail.nearPlane = view.nearPlane;
+    detail.pixelsPerMetre =
+        view.orthographic
+            ? height / (2.0f * std::max(view.orthographicSize, 1e-4f))
+            : height / (2.0f * std::tan(glm::radians(std::clamp(view.fieldOfViewDegrees, 1.0f, 179.0f)) * 0.5f));
+    detailViews_.push_back(detail);
   }
 
   bool haveSun = false;
@@ -126,9 +208,9 @@ void GraphicsService::render() {
 
   for (MeshRenderer* m : meshes_.items()) {
     const Mat4& world = m->transform().localToWorldMatrix();
-    const ShapeMesh shape = meshFor(m->shape);
-    r.submitMesh(shape.mesh, m->material(), world * glm::scale(Mat4(1.0f), shape.scale),
-                 render::DrawFlags{m->castShadows, m->receiveShadows});
+    const Mat4 scaled = world * glm::scale(Mat4(1.0f), shapeScale(m->shape));
+    const ShapeMesh shape = meshFor(m->shape, detailFor(m->shape, scaled));
+    r.submitMesh(shape.mesh, m->material(), scaled, render::DrawFlags{m->castShadows, m->receiveShadows});
     if (m->skinned_) submitSkinParts(r, static_cast<SkinnedMeshRenderer&>(*m), world);
   }
   for (LineRenderer* l : lines_.items()) {
@@ -169,10 +251,9 @@ void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& 
         log::warning("SkinnedMeshRenderer on " + skin.sceneObject().describe() + ": no bone '" + part.bone +
                      "'; the part follows the renderer");
       }
-      const ShapeMesh shape = meshFor(part.shape);
       resolved.local = glm::translate(Mat4(1.0f), part.position) *
-                       glm::mat4_cast(quaternion::fromEuler(part.rotation)) * glm::scale(Mat4(1.0f), shape.scale);
-      resolved.mesh = shape.mesh;
+                       glm::mat4_cast(quaternion::fromEuler(part.rotation)) *
+                       glm::scale(Mat4(1.0f), shapeScale(part.shape));
       // The renderer's shader, so a part looks like the body it belongs to; shared by every equal part.
       resolved.material = sharedMaterial(skin.shaderName, part.color);
       skin.resolved_.push_back(std::move(resolved));
@@ -187,14 +268,17 @@ void GraphicsService::submitSkinParts(render::Renderer& r, SkinnedMeshRenderer& 
     boneWorld[b] = world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
   }
   for (std::size_t i = 0; i < skin.resolved_.size(); ++i) {
-    const SkinnedMeshRenderer::ResolvedPart& part = skin.resolved_[i];
+    SkinnedMeshRenderer::ResolvedPart& part = skin.resolved_[i];
     Mat4 base = world;
     if (part.bone >= 0 && static_cast<std::size_t>(part.bone) < poses.size()) {
       const auto b = static_cast<std::size_t>(part.bone);
       base = b < cached ? boneWorld[b]
                         : world * glm::translate(Mat4(1.0f), poses[b].position) * glm::mat4_cast(poses[b].rotation);
     }
-    r.submitMesh(part.mesh, part.material, base * part.local,
+    const Mat4 partWorld = base * part.local;
+    const auto detail = static_cast<std::size_t>(detailFor(parts[i].shape, partWorld));
+    if (!part.meshes[detail]) part.meshes[detail] = meshFor(parts[i].shape, static_cast<int>(detail)).mesh;
+    r.submitMesh(part.meshes[detail], part.material, partWorld,
                  render::DrawFlags{skin.castShadows && parts[i].castShadows, skin.receiveShadows});
   }
 }

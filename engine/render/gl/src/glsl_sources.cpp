@@ -18,6 +18,8 @@ layout(location = 8) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalBias;
+uniform float uContactShade;  // Lit only: how much walls darken towards the ground
+uniform float _GroundTint;    // a material's: how much its colour wanders over the ground (grass)
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -38,6 +40,14 @@ void main() {
   vNormal = n;
   vUv = aUv;
   vColor = aColor * aInstanceColor;
+  // Cheap ambient occlusion where things meet the ground: the sides of what stands on it darken over its lowest
+  // 1.2 m (faces looking up or down keep their colour). Per vertex, so it costs no pixel anything; on a wall with
+  // vertices only at its corners the shade runs as a gradient from its foot to its top.
+  float low = 1.0 - clamp(world.y / 1.2, 0.0, 1.0);
+  vColor.rgb *= 1.0 - uContactShade * low * low * (1.0 - abs(n.y));
+  // Grass that is not one flat green: two slow waves across the ground, interpolated between its vertices.
+  float wave = sin(world.x * 0.11 + sin(world.z * 0.07) * 2.0) * cos(world.z * 0.09 - world.x * 0.03);
+  vColor.rgb *= 1.0 + _GroundTint * 0.12 * vec3(wave, wave * 0.6, wave * 1.4);
   vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0);
   gl_Position = uViewProjection * world;
 }
@@ -106,7 +116,6 @@ uniform int uShadowsEnabled;
 uniform float uReceiveShadows;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform int uShadowLightKernel;
 uniform int uPointLightCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
@@ -117,27 +126,29 @@ uniform vec2 uFogRange;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
+float shadowTap(vec3 p, vec2 offset) { return texture(uShadowMap, vec3(p.xy + offset * uShadowTexel, p.z - 0.0004)); }
+
 float shadowVisibility() {
   if (uShadowsEnabled == 0 || uReceiveShadows < 0.5) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 3x3 taps of the hardware 2x2 comparison filter, 1.5 texels apart: a soft, band-free edge. The light kernel
-  // (software rasterisers) takes 2x2 taps over the same span.
+#ifdef LIGHT_SHADOW_KERNEL
+  // Software rasterisers (built with LIGHT_SHADOW_KERNEL): 2x2 taps of the hardware 2x2 comparison filter, 2 texels
+  // apart. Each tap is the dearest part of the shading there, so the diagonal pair goes first: where both are wholly
+  // lit or wholly shadowed the pixel is not on an edge, and the other two are left out. (A shadow thinner than two
+  // texels can fall between them; nothing in the world casts one.)
+  float a = shadowTap(p, vec2(-1.0, -1.0));
+  float d = shadowTap(p, vec2(1.0, 1.0));
+  if (a == d && (a == 0.0 || a == 1.0)) return a;
+  return (a + d + shadowTap(p, vec2(1.0, -1.0)) + shadowTap(p, vec2(-1.0, 1.0))) / 4.0;
+#else
+  // 3x3 taps of the hardware 2x2 comparison filter, 1.5 texels apart: a soft, band-free edge.
   float sum = 0.0;
-  if (uShadowLightKernel == 1) {
-    for (int y = 0; y <= 1; ++y) {
-      for (int x = 0; x <= 1; ++x) {
-        sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel * 2.0, p.z - 0.0004));
-      }
-    }
-    return sum / 4.0;
-  }
   for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - 0.0004));
-    }
+    for (int x = -1; x <= 1; ++x) sum += shadowTap(p, vec2(x, y) * 1.5);
   }
   return sum / 9.0;
+#endif
 }
 
 // A 4x4 ordered threshold in (0, 1) per screen pixel.
@@ -150,11 +161,13 @@ float orderedThreshold(vec2 pixel) {
 
 void main() {
   // See-through by leaving pixels out: what stays is lit and shaded as ever, so the surface keeps its colour and
-  // its edges while what stands behind shows through the gaps.
+  // its edges while what stands behind shows through the gaps. Only in the program built with SEE_THROUGH: a
+  // shader that may discard loses the early depth test on some rasterisers, so the opaque world keeps one without.
   // With a point to keep in sight only the surface in front of it, inside the cone from the eye that is w wide at
   // the point, opens up (a round window of steady size on the screen, soft at its border); a lit ring outlines
   // the window, and the rest of the surface is drawn whole.
   float windowEdge = 0.0;
+#ifdef SEE_THROUGH
   if (_SeeThrough > 0.0) {
     float leaveOut = _SeeThrough;
     if (_SeeThroughAround.w > 0.0) {
@@ -167,6 +180,7 @@ void main() {
     }
     if (orderedThreshold(gl_FragCoord.xy) < leaveOut) discard;
   }
+#endif
   vec4 base = _Color * vColor * texture(_MainTex, vUv);
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
@@ -174,12 +188,16 @@ void main() {
   float ndl = dot(n, uLightDirection);
   float wrapped = (ndl * 0.5 + 0.5) * (ndl * 0.5 + 0.5);
   float diffuse = mix(max(ndl, 0.0), wrapped, _HalfLambert);
-  float shadow = 1.0 - uShadowStrength * (1.0 - shadowVisibility());
+  // Where the light adds nothing (facing away, no wrap) the shadow changes nothing: its taps are left out.
+  float shadow = diffuse > 0.0 ? 1.0 - uShadowStrength * (1.0 - shadowVisibility()) : 1.0;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 h = normalize(uLightDirection + v);
   float power = exp2(10.0 * _Glossiness + 1.0);
   float specular = ndl > 0.0 ? _Specular * pow(max(dot(n, h), 0.0), power) : 0.0;
   vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow;
+  // Only in the program built with POINT_LIGHTS, used while the frame has some: an empty loop over uniform arrays
+  // still costs a software rasteriser a fifth of the shading.
+#ifdef POINT_LIGHTS
   for (int i = 0; i < uPointLightCount; ++i) {
     vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
     float d = length(toLight);
@@ -188,7 +206,9 @@ void main() {
     float attenuation = window * window / (1.0 + d * d / (range * 0.25));
     color += albedo * uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * attenuation;
   }
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * _Rim;
+#endif
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  float rim = (facing * facing) * (facing * facing) * _Rim;
   color += rim * (uSkyAmbient + uLightColor * 0.5);
   color += toLinear(_Emission.rgb);
   color = mix(color, uSkyAmbient + uLightColor, 0.3 * windowEdge);

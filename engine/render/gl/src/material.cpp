@@ -32,6 +32,11 @@ Material::Material(Shader shader, const Color& color) : data_(std::make_shared<D
 }
 
 std::optional<Material> Material::create(std::string_view shaderName) {
+  if (shaderName == "Lit/Ground") {
+    Material ground{Shader(ShaderKind::Lit)};
+    ground.setFloat("_GroundTint", 1.0f);
+    return ground;
+  }
   auto shader = ShaderLibrary::find(shaderName);
   if (!shader) return std::nullopt;
   return Material(*shader);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -123,6 +124,19 @@ class Frustum {
     }
     return true;
   }
+  // Whether the box moved along `sweep` (all the way, and everywhere between) can reach the volume: per plane, the
+  // best point of the sweep is one of its two ends.
+  bool intersectsSwept(const WorldBox& box, const Vec3& sweep) const {
+    for (const Vec4& plane : planes_) {
+      const Vec3 normal(plane);
+      if (glm::dot(normal, box.center) + plane.w + glm::dot(glm::abs(normal), box.extent) +
+              std::max(0.0f, glm::dot(normal, sweep)) <
+          0.0f) {
+        return false;
+      }
+    }
+    return true;
+  }
 
  private:
   std::array<Vec4, 6> planes_;
@@ -155,7 +169,7 @@ struct PassDraw {
   std::size_t byteOffset;
   GLsizei count;
   float farthest;  // view depth of the farthest instance (transparent batches are drawn farthest first)
-  float nearest;   // and of the nearest (opaque batches are drawn nearest first)
+  float nearest;   // and of the nearest (opaque: of the far end of its box; opaque batches are drawn nearest first)
 };
 
 struct LineGroup {
@@ -177,8 +191,8 @@ Defaults defaultsFor(ShaderKind kind) {
   Defaults d;
   d.colors.push_back({"_Color", Color::white()});
   if (kind == ShaderKind::Lit) {
-    d.floats = {
-        {"_HalfLambert", 0.0f}, {"_Specular", 0.15f}, {"_Glossiness", 0.4f}, {"_Rim", 0.12f}, {"_SeeThrough", 0.0f}};
+    d.floats = {{"_HalfLambert", 0.0f}, {"_Specular", 0.15f},  {"_Glossiness", 0.4f},
+                {"_Rim", 0.12f},        {"_SeeThrough", 0.0f}, {"_GroundTint", 0.0f}};
     d.colors.push_back({"_Emission", Color::black()});
     d.colors.push_back({"_SeeThroughAround", Color{0.0f, 0.0f, 0.0f, 0.0f}});
   }
@@ -191,11 +205,19 @@ Defaults defaultsFor(ShaderKind kind) {
 
 }  // namespace
 
+// One program per shader kind, and the Lit shader three times more: with its see-through discard, with the point
+// light loop, with both (slot kLitVariants + bits - 1). Each feature costs every pixel where it is compiled in, so
+// the opaque world without point lights is shaded by the program that has neither.
+constexpr std::size_t kLitVariants = kShaderKindCount;
+constexpr std::size_t kSeeThroughBit = 1;
+constexpr std::size_t kPointLightsBit = 2;
+constexpr std::size_t kProgramSlots = kShaderKindCount + 3;
+
 struct Renderer::Impl {
   ResolvedRendererSettings settings;
-  std::array<GlProgram, kShaderKindCount> programs;
-  std::array<Defaults, kShaderKindCount> defaults;
-  std::array<const void*, kShaderKindCount> boundMaterial{};
+  std::array<GlProgram, kProgramSlots> programs;
+  std::array<Defaults, kProgramSlots> defaults;
+  std::array<const void*, kProgramSlots> boundMaterial{};
   GlProgram depthProgram;
   GlProgram skyProgram;
 
@@ -282,32 +304,54 @@ struct Renderer::Impl {
     building.drawCalls += 1;
     building.triangles += count / 3;
   }
-  GlProgram& use(Shader shader) {
-    GlProgram& program = programs[static_cast<std::size_t>(shader.kind())];
+  // The program a material is drawn with: its shader's, or for Lit the variant with what this frame and the
+  // material need (see-through while it leaves pixels out, point lights while there are some).
+  std::size_t slotOf(const Material& material) const {
+    const ShaderKind kind = material.shader().kind();
+    if (kind != ShaderKind::Lit) return static_cast<std::size_t>(kind);
+    std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
+    const auto& floats = material.data().floats;
+    if (auto it = floats.find("_SeeThrough"); it != floats.end() && it->second > 0.0f) bits |= kSeeThroughBit;
+    return bits == 0 ? static_cast<std::size_t>(kind) : kLitVariants + bits - 1;
+  }
+  GlProgram& use(const Material& material) {
+    const std::size_t slot = slotOf(material);
+    GlProgram& program = programs[slot];
     if (currentProgram != program.id()) {
       glUseProgram(program.id());
       currentProgram = program.id();
     }
+    if (frameUniformsVersion[slot] != frameVersion) uploadFrameUniforms(slot);
     return program;
   }
   // Per program, uploaded only when it changes (reset with the frame uniforms).
-  void setReceiveShadows(Shader shader, bool receive) {
-    const auto kind = static_cast<std::size_t>(shader.kind());
+  void setReceiveShadows(const Material& material, bool receive) {
+    const std::size_t slot = slotOf(material);
     const float value = receive ? 1.0f : 0.0f;
-    if (boundReceiveShadows[kind] == value) return;
-    glUniform1f(programs[kind].location("uReceiveShadows"), value);
-    boundReceiveShadows[kind] = value;
+    if (boundReceiveShadows[slot] == value) return;
+    glUniform1f(programs[slot].location("uReceiveShadows"), value);
+    boundReceiveShadows[slot] = value;
   }
   GLuint currentProgram = 0;
-  std::array<float, kShaderKindCount> boundReceiveShadows{};
+  std::array<float, kProgramSlots> boundReceiveShadows{};
+  // The view's uniforms are set on a program when it is first used after they change, so programs a pass does not
+  // use are not touched.
+  struct FrameUniforms {
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+  };
+  FrameUniforms frameUniforms;
+  std::uint64_t frameVersion = 0;
+  std::array<std::uint64_t, kProgramSlots> frameUniformsVersion{};
+  void uploadFrameUniforms(std::size_t slot);
   void applyMaterial(const Material& material, TextureHandle mainTextureOverride = {});
   void uploadStream(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices);
   void bindInstances(std::size_t byteOffset);
   // Culls every batch `wanted` accepts against the frustum and uploads the survivors as the instance data of one
   // pass. Along viewForward from viewOrigin a transparent batch's instances go back to front, an opaque batch's
   // front to back (so that hidden pixels fail the depth test before they are shaded).
-  template <class Wanted>
-  void preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward);
+  template <class Wanted, class Keep>
+  void preparePass(Keep keep, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward);
   std::vector<Instance> passInstances;
   std::vector<PassDraw> passDraws;
   std::vector<std::pair<float, std::uint32_t>> passOrder;
@@ -350,14 +394,27 @@ bool Renderer::Impl::init(std::string& error) {
                                              glsl::kLinearGradientFragment,
                                              glsl::kLinearAlphaGradientFragment,
                                              glsl::kRadialAlphaGradientFragment};
-  for (int i = 0; i < kShaderKindCount; ++i) {
-    const Shader shader(static_cast<ShaderKind>(i));
-    if (!programs[static_cast<std::size_t>(i)].build(glsl::kCommonVertex, fragments[i], error)) {
-      error = "shader '" + std::string(shader.name()) + "': " + error;
+  // The Lit variants: the same source with the features' names defined after its version line. The shadow kernel
+  // is fixed for the renderer's life, so it is compiled in rather than chosen per pixel.
+  std::array<std::string, 4> litSources;
+  for (std::size_t bits = 0; bits < 4; ++bits) {
+    litSources[bits] = std::string("#version 330 core\n") + ((bits & kSeeThroughBit) ? "#define SEE_THROUGH 1\n" : "") +
+                       ((bits & kPointLightsBit) ? "#define POINT_LIGHTS 1\n" : "") +
+                       (settings.lightShadowFilter ? "#define LIGHT_SHADOW_KERNEL 1\n" : "") +
+                       (glsl::kLitFragment + std::strlen("#version 330 core\n"));
+  }
+  for (std::size_t i = 0; i < kProgramSlots; ++i) {
+    const bool variant = i >= kLitVariants;
+    const Shader shader(variant ? ShaderKind::Lit : static_cast<ShaderKind>(i));
+    const char* fragment = variant                                         ? litSources[i - kLitVariants + 1].c_str()
+                           : static_cast<ShaderKind>(i) == ShaderKind::Lit ? litSources[0].c_str()
+                                                                           : fragments[i];
+    if (!programs[i].build(glsl::kCommonVertex, fragment, error)) {
+      error = "shader '" + std::string(shader.name()) + (variant ? "' (variant)" : "'") + ": " + error;
       return false;
     }
-    defaults[static_cast<std::size_t>(i)] = defaultsFor(shader.kind());
-    GlProgram& program = programs[static_cast<std::size_t>(i)];
+    defaults[i] = defaultsFor(shader.kind());
+    GlProgram& program = programs[i];
     glUseProgram(program.id());
     glUniform1i(program.location("_MainTex"), kMainTextureUnit);
     glUniform1i(program.location("uShadowMap"), kShadowUnit);
@@ -455,7 +512,7 @@ void Renderer::Impl::ensureTarget(int width, int height) {
 }
 
 void Renderer::Impl::applyMaterial(const Material& material, TextureHandle mainTextureOverride) {
-  const auto kind = static_cast<std::size_t>(material.shader().kind());
+  const std::size_t kind = slotOf(material);
   GlProgram& program = programs[kind];
   if (boundMaterial[kind] != material.identity() || mainTextureOverride) {
     const Material::Data& data = material.data();
@@ -514,9 +571,8 @@ void Renderer::Impl::bindInstances(std::size_t byteOffset) {
                         reinterpret_cast<const void*>(byteOffset + offsetof(Instance, color)));
 }
 
-template <class Wanted>
-void Renderer::Impl::preparePass(const Frustum& frustum, Wanted wanted, const Vec3& viewOrigin,
-                                 const Vec3& viewForward) {
+template <class Wanted, class Keep>
+void Renderer::Impl::preparePass(Keep keep, Wanted wanted, const Vec3& viewOrigin, const Vec3& viewForward) {
   passInstances.clear();
   passDraws.clear();
   for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -525,11 +581,16 @@ void Renderer::Impl::preparePass(const Frustum& frustum, Wanted wanted, const Ve
     const bool sorted = batch.material.shader().transparent();
     passOrder.clear();
     for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-      if (!frustum.intersects(batch.boxes[i])) {
+      if (!keep(batch.boxes[i])) {
         building.culled += 1;
         continue;
       }
-      passOrder.emplace_back(glm::dot(batch.boxes[i].center - viewOrigin, viewForward), static_cast<std::uint32_t>(i));
+      // Opaque instances by the far end of their box: a ground or a street that reaches far beyond what stands on
+      // it goes after it, so what covers it is drawn first and its hidden pixels are never shaded.
+      const WorldBox& box = batch.boxes[i];
+      const float centre = glm::dot(box.center - viewOrigin, viewForward);
+      passOrder.emplace_back(sorted ? centre : centre + glm::dot(glm::abs(viewForward), box.extent),
+                             static_cast<std::uint32_t>(i));
     }
     if (passOrder.empty()) continue;
     if (sorted) {
@@ -561,6 +622,16 @@ Mat4 Renderer::Impl::cameraViewProjection(const CameraView& camera) const {
 }
 
 void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& cameraPosition) {
+  frameUniforms = {viewProjection, cameraPosition};
+  ++frameVersion;
+  currentProgram = 0;  // the next use() binds its program and brings its uniforms up to date
+  boundMaterial.fill(nullptr);
+  boundReceiveShadows.fill(-1.0f);
+}
+
+void Renderer::Impl::uploadFrameUniforms(std::size_t slot) {
+  const Mat4& viewProjection = frameUniforms.viewProjection;
+  const Vec3& cameraPosition = frameUniforms.cameraPosition;
   const Vec3 lightDirection = sun ? -glm::normalize(sun->direction) : Vec3(0, 1, 0);
   const Vec3 lightColor = sun ? linear(sun->color) * sun->intensity : Vec3(0.0f);
   const Vec3 sky = linear(environment.skyAmbient) * environment.ambientIntensity;
@@ -573,31 +644,29 @@ void Renderer::Impl::setFrameUniforms(const Mat4& viewProjection, const Vec3& ca
     positions[static_cast<std::size_t>(i)] = Vec4(p.position, p.range);
     colors[static_cast<std::size_t>(i)] = linear(p.color) * p.intensity;
   }
-  for (GlProgram& program : programs) {
-    glUseProgram(program.id());
-    currentProgram = program.id();
-    glUniformMatrix4fv(program.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program.location("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform1f(program.location("uNormalBias"), sun ? sun->normalBias : 0.0f);
-    glUniform3fv(program.location("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-    glUniform3fv(program.location("uLightDirection"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(program.location("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(program.location("uSkyAmbient"), 1, glm::value_ptr(sky));
-    glUniform3fv(program.location("uGroundAmbient"), 1, glm::value_ptr(ground));
-    glUniform1i(program.location("uShadowsEnabled"), shadowsThisFrame ? 1 : 0);
-    glUniform1f(program.location("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
-    const float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
-    glUniform2f(program.location("uShadowTexel"), texel, texel);
-    glUniform1i(program.location("uShadowLightKernel"), settings.lightShadowFilter ? 1 : 0);
-    glUniform1i(program.location("uPointLightCount"), count);
-    glUniform4fv(program.location("uPointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
-    glUniform3fv(program.location("uPointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
-    glUniform1i(program.location("uFogEnabled"), environment.fog ? 1 : 0);
-    glUniform3fv(program.location("uFogColor"), 1, glm::value_ptr(linear(environment.fogColor)));
-    glUniform2f(program.location("uFogRange"), environment.fogStart, environment.fogEnd);
-  }
-  boundMaterial.fill(nullptr);
-  boundReceiveShadows.fill(-1.0f);
+  // Called from use() with the program bound.
+  GlProgram& program = programs[slot];
+  glUniformMatrix4fv(program.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(program.location("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniform1f(program.location("uNormalBias"), sun ? sun->normalBias : 0.0f);
+  const bool lit = slot == static_cast<std::size_t>(ShaderKind::Lit) || slot >= kLitVariants;
+  glUniform1f(program.location("uContactShade"), lit ? environment.contactShade : 0.0f);
+  glUniform3fv(program.location("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+  glUniform3fv(program.location("uLightDirection"), 1, glm::value_ptr(lightDirection));
+  glUniform3fv(program.location("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(program.location("uSkyAmbient"), 1, glm::value_ptr(sky));
+  glUniform3fv(program.location("uGroundAmbient"), 1, glm::value_ptr(ground));
+  glUniform1i(program.location("uShadowsEnabled"), shadowsThisFrame ? 1 : 0);
+  glUniform1f(program.location("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+  const float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
+  glUniform2f(program.location("uShadowTexel"), texel, texel);
+  glUniform1i(program.location("uPointLightCount"), count);
+  glUniform4fv(program.location("uPointPositionRange"), kMaxPointLights, glm::value_ptr(positions[0]));
+  glUniform3fv(program.location("uPointColor"), kMaxPointLights, glm::value_ptr(colors[0]));
+  glUniform1i(program.location("uFogEnabled"), environment.fog ? 1 : 0);
+  glUniform3fv(program.location("uFogColor"), 1, glm::value_ptr(linear(environment.fogColor)));
+  glUniform2f(program.location("uFogRange"), environment.fogStart, environment.fogEnd);
+  frameUniformsVersion[slot] = frameVersion;
 }
 
 void Renderer::Impl::buildTubes() {
@@ -682,12 +751,29 @@ void Renderer::Impl::fitShadowMap() {
 
 void Renderer::Impl::renderShadows() {
   if (!shadowsThisFrame) return;
-  // Casters outside the light's box cannot shadow anything the map covers.
-  const Vec3 towardsLight = -glm::normalize(sun->direction);
+  // Casters outside the light's box cannot shadow anything the map covers, and a caster whose shadow cannot reach
+  // any camera's view shadows nothing that is seen: its box, swept along the light down to the lowest receiver,
+  // must meet a view. (The map reaches well beyond the view, so most of the town's casters are left out.)
+  const Vec3 along = glm::normalize(sun->direction);
+  float lowest = std::numeric_limits<float>::infinity();
+  for (const Batch& batch : batches) {
+    if (!batch.flags.receiveShadows) continue;
+    for (const WorldBox& box : batch.boxes) lowest = std::min(lowest, box.center.y - box.extent.y);
+  }
+  for (const LineDraw& line : lines) lowest = std::min(lowest, lineBox(line).center.y - lineBox(line).extent.y);
+  std::vector<Frustum> views;
+  for (const CameraView& camera : cameras) views.emplace_back(cameraViewProjection(camera));
+  const Frustum light(lightViewProjection);
+  const auto reachesView = [&](const WorldBox& box) {
+    if (!light.intersects(box)) return false;
+    if (!std::isfinite(lowest) || !std::isfinite(box.extent.x)) return true;
+    const float drop = std::max(0.0f, box.center.y + box.extent.y - lowest);
+    const Vec3 sweep = along * (drop / std::max(-along.y, 0.05f));
+    return std::any_of(views.begin(), views.end(), [&](const Frustum& f) { return f.intersectsSwept(box, sweep); });
+  };
   preparePass(
-      Frustum(lightViewProjection),
-      [](const Batch& batch) { return batch.flags.castShadows && !batch.material.shader().transparent(); }, Vec3(0.0f),
-      towardsLight);
+      reachesView, [](const Batch& batch) { return batch.flags.castShadows && !batch.material.shader().transparent(); },
+      Vec3(0.0f), -along);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
   glDisable(GL_SCISSOR_TEST);
@@ -710,11 +796,15 @@ void Renderer::Impl::renderShadows() {
 }
 
 void Renderer::Impl::drawSky(const CameraView& camera, int viewportY, int viewportHeight) {
-  // One full-viewport triangle behind everything: no depth test, no depth written.
-  glDisable(GL_DEPTH_TEST);
+  // One full-viewport triangle on the far plane, drawn after the opaque world with the depth test: only the pixels
+  // nothing covers are shaded (from above, the town hides nearly all of the sky). No depth written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram.id());
+  currentProgram = skyProgram.id();
   const Color& c = camera.clearColor;
   glUniform4f(skyProgram.location("uSkyColor"), c.r, c.g, c.b, c.a);
   glUniform1f(skyProgram.location("uSkyGradient"), std::min(camera.skyGradient, 1.0f));
@@ -738,14 +828,14 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   if (camera.clear == CameraClear::SolidColor) {
     glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera.skyGradient > 0.0f) drawSky(camera, y, h);
   } else if (camera.clear == CameraClear::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const Mat4 viewProjection = cameraViewProjection(camera);
   const Vec3 forward = camera.rotation * Vec3(0, 0, 1);
-  preparePass(
-      Frustum(viewProjection), [](const Batch&) { return true; }, camera.position, forward);
+  const Frustum cameraFrustum(viewProjection);
+  preparePass([&](const WorldBox& box) { return cameraFrustum.intersects(box); }, [](const Batch&) { return true; },
+              camera.position, forward);
   setFrameUniforms(viewProjection, camera.position);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -759,9 +849,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   glFrontFace(GL_CW);
   auto drawBatch = [&](const PassDraw& pass) {
     const Batch& batch = batches[pass.batch];
-    use(batch.material.shader());
+    use(batch.material);
     applyMaterial(batch.material);
-    setReceiveShadows(batch.material.shader(), batch.flags.receiveShadows);
+    setReceiveShadows(batch.material, batch.flags.receiveShadows);
     const GpuMesh* mesh = meshes.find(batch.mesh);
     glBindVertexArray(mesh->vao);
     bindInstances(pass.byteOffset);
@@ -787,9 +877,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
   // Tube lines, one draw per material.
   glBindVertexArray(tubeVao);
   for (const TubeRun& run : tubeRuns) {
-    use(run.material.shader());
+    use(run.material);
     applyMaterial(run.material);
-    setReceiveShadows(run.material.shader(), true);
+    setReceiveShadows(run.material, true);
     const bool blended = run.material.shader().transparent();
     if (blended) {
       glEnable(GL_BLEND);
@@ -798,6 +888,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     drawStream(run.first, run.count);
     if (blended) glDisable(GL_BLEND);
   }
+  if (camera.clear == CameraClear::SolidColor && camera.skyGradient > 0.0f) drawSky(camera, y, h);
   std::vector<LineGroup> ribbons;
   {
     std::map<const void*, std::size_t> ribbonIndex;
@@ -824,9 +915,9 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     std::vector<StreamVertex> vertices;
     for (const auto& v : group.geometry.vertices) vertices.push_back({v.position, v.normal, v.uv, v.color});
     uploadStream(vertices, group.geometry.indices);
-    use(group.material.shader());
+    use(group.material);
     applyMaterial(group.material);
-    setReceiveShadows(group.material.shader(), true);
+    setReceiveShadows(group.material, true);
     drawStream(0, static_cast<GLsizei>(group.geometry.indices.size()));
   }
 
@@ -884,7 +975,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     uploadStream(vertices, indices);
     for (const Run& run : runs) {
       const SpriteDraw& s = sprites[run.sprite];
-      use(s.material.shader());
+      use(s.material);
       applyMaterial(s.material, s.texture ? s.texture : whiteTexture);
       drawStream(static_cast<GLsizei>(run.first), static_cast<GLsizei>(run.count));
     }
@@ -911,7 +1002,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     for (auto& [key, geometry] : byTexture) {
       if (geometry.second.empty()) continue;
       uploadStream(geometry.first, geometry.second);
-      use(particleMaterial.shader());
+      use(particleMaterial);
       applyMaterial(particleMaterial, TextureHandle{key.first, key.second});
       drawStream(0, static_cast<GLsizei>(geometry.second.size()));
     }
@@ -951,7 +1042,7 @@ void Renderer::Impl::renderUi() {
         glDisable(GL_SCISSOR_TEST);
       }
       const Material& material = command.state.material ? *command.state.material : uiMaterial;
-      use(material.shader());
+      use(material);
       applyMaterial(material, command.state.texture
                                   ? command.state.texture
                                   : (material.getTexture("_MainTex") ? material.getTexture("_MainTex") : whiteTexture));
@@ -1195,6 +1286,8 @@ void Renderer::endFrame() {
                    [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
   r.fitShadowMap();
   r.buildTubes();
+  const int drawsBeforeShadows = r.building.drawCalls;
+  const long long trianglesBeforeShadows = r.building.triangles;
   r.renderShadows();
   // Shadow-casting tubes are drawn into the map too.
   if (r.shadowsThisFrame) {
@@ -1210,6 +1303,8 @@ void Renderer::endFrame() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  r.building.shadowDrawCalls = r.building.drawCalls - drawsBeforeShadows;
+  r.building.shadowTriangles = r.building.triangles - trianglesBeforeShadows;
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
   glDisable(GL_SCISSOR_TEST);

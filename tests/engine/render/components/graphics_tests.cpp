@@ -224,3 +224,41 @@ TEST(GraphicsScene, PrimitivesAreDrawnAtTheirAuthoredSize) {
     EXPECT_FALSE(isRed(pixel(f, c.outside)));
   }
 }
+
+// A round shape is drawn with as many sides as its size on screen needs: fewer far away, never so few that its
+// outline strays from the circle by a visible amount.
+TEST(GraphicsScene, RoundShapesTakeTheSidesTheirSizeOnScreenNeeds) {
+  if (!*SmallScene::context()) GTEST_SKIP() << SmallScene::context()->error;
+  struct Result {
+    long long triangles = 0;
+    int redPixels = 0;
+  };
+  const auto draw = [](float distance) {
+    SmallScene scene;
+    auto& mesh = scene.world.createObject("ball").addComponent<MeshRenderer>();
+    mesh.shaderName = "Unlit";
+    mesh.color = Color::red();
+    mesh.castShadows = false;
+    mesh.shape = {"sphere", Vec3(1.0f)};
+    mesh.transform().setPosition(Vec3(0, 0, distance - 5.0f));  // the camera is at z = -5
+    scene.world.tick(1.0 / 60.0);
+    const render::FrameCapture f = scene.frame();
+    Result r{scene.renderer->stats().triangles, 0};
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 160; ++x) r.redPixels += isRed(f.at(x, y)) ? 1 : 0;
+    }
+    return r;
+  };
+  const Result near = draw(5.0f);
+  const Result mid = draw(12.0f);
+  const Result far = draw(40.0f);
+  EXPECT_LT(mid.triangles, near.triangles / 2);
+  EXPECT_LT(far.triangles, mid.triangles);
+  EXPECT_LE(far.triangles, 60) << "a ball a few pixels across is a handful of triangles";
+  // The outline stays the circle's: the covered area within a few percent of pi r^2.
+  for (const auto& [distance, result] : {std::pair{5.0f, near}, std::pair{12.0f, mid}}) {
+    const float radius = 0.5f * 240.0f / (2.0f * distance * std::tan(glm::radians(30.0f)));
+    const float circle = 3.14159265f * radius * radius;
+    EXPECT_NEAR(static_cast<float>(result.redPixels), circle, circle * 0.06f) << "at " << distance << " m";
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -180,6 +181,112 @@ TEST_F(RendererFrame, CamerasDrawInDepthOrderIntoTheirViewports) {
   EXPECT_EQ(image.at(10, 10)[0], 255);
   EXPECT_EQ(image.at(kWidth - 10, 10)[2], 255);
   EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+// The Lit shader is built in variants (see-through, point lights) and the sky is drawn after the opaque world; each
+// case draws one 6 m box in the middle of the view and checks what the variant must still do.
+TEST_F(RendererFrame, LitVariantsAndTheSkyKeepTheirLook) {
+  const MeshHandle box = renderer_->createMesh(primitives::box(Vec3(6.0f)));
+  struct Frame {
+    FrameCapture image;
+    int covered = 0;  // of the 20x20 pixels at the box's centre, those that are not the background
+  };
+  const auto draw = [&](const Material& material, bool pointLight, float skyGradient) {
+    CameraView camera = frontCamera();
+    camera.position = {0, 0, -30};
+    camera.skyGradient = skyGradient;
+    if (skyGradient > 0.0f) camera.clearColor = {0.2f, 0.4f, 0.8f, 1};
+    begin();
+    renderer_->submitCamera(camera);
+    if (pointLight) renderer_->addPointLight({{0, 0, -5}, Color::white(), 3.0f, 20.0f});
+    renderer_->submitMesh(box, material, Mat4(1.0f));
+    renderer_->endFrame();
+    Frame f{renderer_->readPixels()};
+    const FrameCapture& image = f.image;
+    for (int y = kHeight / 2 - 10; y < kHeight / 2 + 10; ++y) {
+      for (int x = kWidth / 2 - 10; x < kWidth / 2 + 10; ++x) {
+        const auto p = image.at(x, y);
+        if (p[0] + p[1] + p[2] > 30) ++f.covered;
+      }
+    }
+    return f;
+  };
+  const Material lit(Shader(ShaderKind::Lit), Color::white());
+  const Frame plain = draw(lit, false, 0.0f);
+  EXPECT_EQ(plain.covered, 400) << "ambient light alone shows the whole box";
+  const Frame lamp = draw(lit, true, 0.0f);
+  const auto centre = [](const Frame& f) { return f.image.at(kWidth / 2, kHeight / 2)[0]; };
+  EXPECT_GT(centre(lamp), centre(plain) + 40) << "a point light in front brightens the box";
+
+  Material faded = lit;
+  faded.setFloat("_SeeThrough", 0.5f);
+  const Frame seeThrough = draw(faded, false, 0.0f);
+  EXPECT_EQ(seeThrough.covered, 200) << "half the pixels are left out, in the ordered pattern";
+  const Frame seeThroughLamp = draw(faded, true, 0.0f);
+  EXPECT_EQ(seeThroughLamp.covered, 200);
+  EXPECT_GT(
+      seeThroughLamp.image.at(kWidth / 2, kHeight / 2)[0] + seeThroughLamp.image.at(kWidth / 2 + 1, kHeight / 2)[0],
+      centre(plain) + 40);
+
+  // Contact shade: the box's side darkens towards y = 0 and below (no sun: ambient alone, even otherwise).
+  const auto at = [&](const Frame& f, float worldY) {
+    return f.image.at(kWidth / 2, kHeight / 2 + static_cast<int>(worldY * kHeight / (2.0f * 27.0f * 0.57735f)))[0];
+  };
+  // Per vertex: a side with corners only at y = -3 and 3 runs from the full shade to none over its height.
+  EXPECT_GT(at(plain, 2.5f), at(plain, -2.5f) + 15) << "darker where the side meets the ground";
+  begin();
+  renderer_->setEnvironment({.contactShade = 0.0f});
+  CameraView camera = frontCamera();
+  camera.position = {0, 0, -30};
+  renderer_->submitCamera(camera);
+  renderer_->submitMesh(box, lit, Mat4(1.0f));
+  renderer_->endFrame();
+  const Frame even{renderer_->readPixels()};
+  EXPECT_NEAR(at(even, 2.5f), at(even, -2.5f), 2) << "without it the side is even";
+
+  const Material red(Shader(ShaderKind::Unlit), Color::red());
+  const Frame sky = draw(red, false, 1.0f);
+  EXPECT_EQ(sky.image.at(kWidth / 2, kHeight / 2), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
+      << "the sky stays behind the box";
+  const auto bottom = sky.image.at(5, 5);
+  const auto top = sky.image.at(5, kHeight - 5);
+  EXPECT_GT(bottom[2], 150);
+  EXPECT_GT(bottom[0], top[0] + 30) << "lighter towards the bottom, deeper towards the top";
+}
+
+// The shadow map takes only casters whose shadow can reach the view: a tower just left of the view, with the light
+// travelling to the right, shadows the ground in view and is drawn into the map; the same tower just right of the
+// view throws its shadow away from it and is left out.
+TEST_F(RendererFrame, OnlyCastersWhoseShadowCanReachTheViewAreDrawnIntoTheShadowMap) {
+  const MeshHandle box = renderer_->createMesh(primitives::box());
+  const MeshHandle ground = renderer_->createMesh(primitives::plane(200, 200, 1));
+  const Material grey(Shader(ShaderKind::Lit), Color{0.7f, 0.7f, 0.7f, 1});
+  const Material stone(Shader(ShaderKind::Lit), Color{0.5f, 0.5f, 0.6f, 1});
+  CameraView camera = frontCamera();  // at (0, 2, -30) looking along +z: about 9.7 m either side at z = 0
+  struct Shot {
+    int shadowDraws;
+    int brightness;  // at a ground point in view left of the middle
+  };
+  const auto draw = [&](std::optional<float> towerX) {
+    begin();
+    renderer_->submitCamera(camera);
+    renderer_->setDirectionalLight({.direction = {1.0f, -1.0f, 0.0f}});
+    renderer_->submitMesh(ground, grey, glm::translate(Mat4(1.0f), Vec3(0, -2, 0)), {.castShadows = false});
+    if (towerX) {
+      renderer_->submitMesh(box, stone, glm::scale(glm::translate(Mat4(1.0f), Vec3(*towerX, 3, 0)), Vec3(2, 10, 2)));
+    }
+    renderer_->endFrame();
+    const Vec3 p = worldToScreenPoint(camera, kWidth, kHeight, Vec3(-6, -2, 0));
+    const auto pixel = renderer_->readPixels().at(static_cast<int>(p.x), static_cast<int>(p.y));
+    return Shot{renderer_->stats().shadowDrawCalls, pixel[0] + pixel[1] + pixel[2]};
+  };
+  const Shot open = draw(std::nullopt);
+  const Shot left = draw(-14.0f);
+  const Shot right = draw(14.0f);
+  EXPECT_EQ(left.shadowDraws, 1);
+  EXPECT_LT(left.brightness, open.brightness - 60) << "the tower out of view still shadows the ground in view";
+  EXPECT_EQ(right.shadowDraws, 0);
+  EXPECT_EQ(right.brightness, open.brightness);
 }
 
 // A camera on the -z side looking along +z; a plane facing it, centred at `at`, `size` metres square.

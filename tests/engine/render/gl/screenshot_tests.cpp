@@ -54,7 +54,8 @@ class LitScene : public testing::GlTest {
     begin();
     renderer_->submitCamera(camera());
     renderer_->setDirectionalLight({.direction = kLightDirection, .intensity = 1.1f});
-    renderer_->setEnvironment({});
+    // No contact shade: the checks below read the sun's and the ambient light's share alone.
+    renderer_->setEnvironment({.contactShade = 0.0f});
     renderer_->submitMesh(plane_, Material(Shader(ShaderKind::Lit), {0.62f, 0.66f, 0.58f, 1}), Mat4(1.0f));
     renderer_->submitMesh(box_, Material(Shader(ShaderKind::Lit), {0.95f, 0.45f, 0.15f, 1}),
                           glm::translate(Mat4(1.0f), Vec3(0, 0.75f, 0)));

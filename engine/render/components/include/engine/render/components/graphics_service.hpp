@@ -1,10 +1,13 @@
 #pragma once
 // Submits the world's cameras, lights and renderers to the GL renderer in the frame's render phase, then the
 // UI draw lists handed to it. Without a renderer (headless) it only keeps the registry.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/font.hpp"
@@ -61,6 +64,10 @@ class GraphicsService : public FrameService {
   std::size_t cameraCount() const { return cameras_.size(); }
   std::size_t meshCount() const { return meshes_.size(); }
 
+  // Round shapes come in a few detail levels: level 0 has the most segments around, each next one fewer; each
+  // renderer is drawn at the coarsest level that looks the same at its size on screen.
+  static constexpr int kDetailLevels = 5;
+
  private:
   // Registered components in registration order. A removal leaves a hole (the component's graphicsSlot_ says
   // where it is), closed by a compaction before the list is walked or once holes are half of it.
@@ -107,7 +114,19 @@ class GraphicsService : public FrameService {
     render::MeshHandle mesh;
     Vec3 scale{1.0f};
   };
-  ShapeMesh meshFor(const MeshShape& shape);
+  ShapeMesh meshFor(const MeshShape& shape, int detail = 0);
+  static Vec3 shapeScale(const MeshShape& shape);
+  // What the frame's cameras make of a size: enough to tell how many pixels a round shape spans.
+  struct DetailView {
+    Vec3 position{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    float pixelsPerMetre = 0.0f;  // at one metre along forward (perspective), or anywhere (orthographic)
+    bool orthographic = false;
+    float nearPlane = 0.3f;
+  };
+  // The level for a shape drawn with that matrix (shape scale included): the coarsest whose silhouette stays within
+  // a fraction of a pixel of a true circle in every camera.
+  int detailFor(const MeshShape& shape, const Mat4& world) const;
   void submitSkinParts(render::Renderer& renderer, SkinnedMeshRenderer& skin, const Mat4& world);
   void submitUi(render::Renderer& renderer);
 
@@ -123,7 +142,18 @@ class GraphicsService : public FrameService {
   Registry<LineRenderer> lines_;
   Registry<SpriteRenderer> sprites_;
   Registry<Light> lights_;
-  std::map<std::string, render::MeshHandle> meshCache_;
+  std::vector<DetailView> detailViews_;      // this frame's cameras
+  std::set<std::string> unknownPrimitives_;  // reported once each
+  struct MeshKey {
+    int primitive;
+    int detail;
+    std::array<std::int32_t, 3> size;  // tenths of a millimetre, zero for the unit meshes scaled by the world matrix
+    bool operator==(const MeshKey&) const = default;
+  };
+  struct MeshKeyHash {
+    std::size_t operator()(const MeshKey& k) const noexcept;
+  };
+  std::unordered_map<MeshKey, render::MeshHandle, MeshKeyHash> meshCache_;
   std::map<std::string, render::TextureHandle> textures_;
   std::map<std::string, render::Material> uiMaterials_;
   const render::Font* font_ = nullptr;

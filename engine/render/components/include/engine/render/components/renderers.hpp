@@ -2,6 +2,7 @@
 // Components that draw: cameras, mesh renderers with procedural meshes, lines, sprites and lights. They register
 // with the world's GraphicsService while enabled and active; the service submits them to the renderer each frame.
 // Everything here also works headless (no renderer): the components keep their state and nothing is drawn.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -150,7 +151,7 @@ class SkinnedMeshRenderer : public MeshRenderer, public BonePalette {
   struct ResolvedPart {
     int bone = -1;
     Mat4 local{1.0f};
-    render::MeshHandle mesh;
+    std::array<render::MeshHandle, 5> meshes;  // by detail level, made on first use
     render::Material material;
   };
   std::vector<BonePose> poses_;

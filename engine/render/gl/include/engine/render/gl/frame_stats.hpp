@@ -5,6 +5,8 @@ namespace engine::render {
 struct FrameStats {
   int drawCalls = 0;  // glDraw* calls, shadow pass and UI included
   long long triangles = 0;
+  int shadowDrawCalls = 0;  // of which in the shadow map (meshes and tubes)
+  long long shadowTriangles = 0;
   // Mesh instances and lines left out of a pass (shadow map or camera) because no part of them is in its view.
   int culled = 0;
   int cameras = 0;

@@ -35,6 +35,9 @@ struct Environment {
   Color fogColor{0.75f, 0.82f, 0.9f, 1.0f};
   float fogStart = 40.0f;  // metres from the camera
   float fogEnd = 150.0f;
+  // Lit surfaces that face sideways darken over the lowest 1.2 m above y = 0 by up to this share: the shade where
+  // walls, trunks and legs meet the ground.
+  float contactShade = 0.3f;
 };
 
 }  // namespace engine::render

@@ -8,6 +8,9 @@
 //            _SeeThrough (0) in 0..1 leaves that share of its pixels out in an ordered 4x4 pattern;
 //            _SeeThroughAround (0, 0, 0, 0), when its w is above 0, limits that to a round window, with a lit
 //            ring, around the world point xyz as seen from the camera, w metres wide there.
+//            _GroundTint (0) lets the colour wander slowly with the world position (grass). Sideways faces
+//            darken near y = 0 (Environment::contactShade). Material::create("Lit/Ground"): Lit with
+//            _GroundTint 1.
 //   "Unlit"  _Color, _MainTex. Opaque.
 //   "UI"     _Color, _MainTex times vertex colour; alpha blended. The default for UI draw lists.
 //   "Sprite" _Color, _MainTex times vertex colour; alpha blended.
