@@ -792,34 +792,33 @@ void World::copyInto(const SceneObject& from, SceneObject& to, Scene& scene, Clo
   }
 }
 
+std::unique_ptr<SceneObject> World::makeBare(const SceneObject* like, Scene* scene) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, like ? like->name() : "Dormant", scene));
+  object->active_ = false;
+  if (like) {
+    object->tag_ = like->tag_;
+    object->layer_ = like->layer_;
+    object->dormantInClones_ = like->dormantInClones_;
+  }
+  indexTag(*object);
+  return object;
+}
+
 void World::addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map) {
   if (!parent.dormant_) parent.dormant_ = std::make_unique<std::vector<Transform::DormantChild>>();
   if (!like) {
     parent.dormant_->push_back({nullptr, source});
     return;
   }
-  auto sleeper = std::unique_ptr<SceneObject>(new SceneObject(*this, like->name(), parent.sceneObject().scene_));
-  sleeper->active_ = false;
-  sleeper->tag_ = like->tag_;
-  sleeper->layer_ = like->layer_;
-  sleeper->dormantInClones_ = like->dormantInClones_;
-  indexTag(*sleeper);
+  std::unique_ptr<SceneObject> sleeper = makeBare(like, parent.sceneObject().scene_);
   sleeper->dormantParent_ = &parent;
   map.add(like, sleeper.get());
   parent.dormant_->push_back({std::move(sleeper), source});
 }
 
 void World::materialise(std::unique_ptr<SceneObject> sleeper, const SceneObject* source, Transform& parent) {
-  if (!sleeper) {
-    // Nothing referred to it: its object is made now, as its template is.
-    sleeper.reset(new SceneObject(*this, source ? source->name() : "Dormant", parent.sceneObject().scene_));
-    sleeper->active_ = false;
-    if (source) {
-      sleeper->tag_ = source->tag_;
-      sleeper->layer_ = source->layer_;
-    }
-    indexTag(*sleeper);
-  }
+  // Nothing referred to it: its object is made now, as its template is.
+  if (!sleeper) sleeper = makeBare(source, parent.sceneObject().scene_);
   SceneObject& o = *sleeper;
   o.dormantParent_ = nullptr;
   o.scene_ = parent.sceneObject().scene_;

@@ -330,6 +330,9 @@ class World {
   // (a template object, or a dormant object of the clone being cloned) when something refers to it (like not
   // null); a child nothing refers to is only its template until it is looked up.
   void addSleeper(const SceneObject* like, const Ref<SceneObject>& source, Transform& parent, CloneMap& map);
+  // An inactive object with like's name, tag and layer ("Dormant" and defaults without one), its tag indexed, in
+  // no list and with no transform yet: a dormant object's stand-in, or the start of one being made.
+  std::unique_ptr<SceneObject> makeBare(const SceneObject* like, Scene* scene);
   // What a template's clones may leave dormant (nullptr when nothing), worked out once.
   const DormancyPlan* dormancyOf(const SceneObject& original);
   // Destroys an object's dormant children (no hooks: nothing of them ran).
