@@ -38,7 +38,8 @@ void NavMeshAgent::onEnable() {
 }
 
 void NavMeshAgent::onDisable() {
-  if (NavigationService* service = NavigationService::of(world())) service->removeAgent(*this);
+  // Only the service that listed the agent holds it (service_ is set with slot_).
+  if (service_) service_->removeAgent(*this);
   handle_ = {};
   slot_ = -1;
   service_ = nullptr;
