@@ -19,7 +19,7 @@ endif()
 # Declares engine_NAME with engine/NAME/include as its public headers and src/ as private.
 function(engine_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(engine_${name} STATIC ${ARG_SOURCES})
+  add_library(engine_${name} ${ARG_SOURCES})
   target_include_directories(engine_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(engine_${name} PUBLIC tendrils_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})

@@ -40,4 +40,6 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# CI machines can be short of disk: the downloaded packages are not needed once installed.
+if [ -n "${CI:-}" ]; then "${sudo_cmd[@]}" apt-get clean; fi
 echo "install-deps: done"

@@ -11,10 +11,13 @@ jobs=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.cache/ccache}
 
 # Line tables only (-g1): sanitizer reports still name file and line, and the build takes about a third less CPU
-# than with full debug information, which keeps CI on two cores well inside its budget.
-echo "test: configuring $build_dir (Debug, -Werror, ASan+UBSan)"
+# than with full debug information, which keeps CI on two cores well inside its budget. Shared libraries: each test
+# and benchmark program links one copy of the instrumented engine and game instead of its own, which keeps the build
+# folder near 1.3 GB instead of 6 GB (a CI machine once ran out of disk on the static build).
+echo "test: configuring $build_dir (Debug, -Werror, ASan+UBSan, shared libraries)"
+echo "test: $(df -h --output=avail . | tail -1 | tr -d ' ') free on this disk"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTENDRILS_WERROR=ON -DTENDRILS_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+  -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 echo "test: building with $jobs jobs"
 cmake --build "$build_dir" --parallel "$jobs"
 

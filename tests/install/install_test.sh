@@ -32,8 +32,8 @@ if command -v appstreamcli >/dev/null; then
 fi
 cd /
 # The uninstall target's script, on this install's manifest: every file and every folder the install made go; the
-# prefix's first-level folders (bin/, share/) stay, as on a system prefix.
+# prefix's first-level folders (bin/, share/, and lib/ for a shared-library build) stay, as on a system prefix.
 cmake -DMANIFEST="$build_dir/install_manifest.txt" -P "$(dirname "$0")/../../cmake/Uninstall.cmake" >/dev/null
-left=$(cd "$work/prefix" && find . -mindepth 1 -not -path ./bin -not -path ./share | sort)
+left=$(cd "$work/prefix" && find . -mindepth 1 -not -path ./bin -not -path ./share -not -path ./lib | sort)
 [ -z "$left" ] || { echo "install_test: the uninstall left behind:"; echo "$left"; exit 1; }
 echo "install_test: installed game ran from $work/elsewhere and uninstalled cleanly"
