@@ -24,6 +24,18 @@ struct Font::FontInfo {
 Font::Font() = default;
 Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
+TextureData Font::atlas() const {
+  TextureData atlas;
+  atlas.width = atlasWidth_;
+  atlas.height = atlasHeight_;
+  atlas.rgba.resize(coverage_.size() * 4u);
+  for (std::size_t i = 0; i < coverage_.size(); ++i) {
+    atlas.rgba[i * 4] = atlas.rgba[i * 4 + 1] = atlas.rgba[i * 4 + 2] = 255;
+    atlas.rgba[i * 4 + 3] = coverage_[i];
+  }
+  return atlas;
+}
+
 Font::~Font() = default;
 
 std::optional<Font> Font::load(const std::string& path, float bakePixelHeight) {
@@ -74,13 +86,9 @@ std::optional<Font> Font::load(const std::string& path, float bakePixelHeight) {
     log::error("Font: " + path + " does not fit a 2048x2048 atlas at " + std::to_string(bakePixelHeight) + " px");
     return std::nullopt;
   }
-  font.atlas_.width = width;
-  font.atlas_.height = height;
-  font.atlas_.rgba.resize(coverage.size() * 4u);
-  for (std::size_t i = 0; i < coverage.size(); ++i) {
-    font.atlas_.rgba[i * 4] = font.atlas_.rgba[i * 4 + 1] = font.atlas_.rgba[i * 4 + 2] = 255;
-    font.atlas_.rgba[i * 4 + 3] = coverage[i];
-  }
+  font.atlasWidth_ = width;
+  font.atlasHeight_ = height;
+  font.coverage_ = std::move(coverage);
   for (const auto& range : kRanges) {
     for (int c = range[0]; c < range[0] + range[1]; ++c) {
       float x = 0.0f;

@@ -36,8 +36,9 @@ class Font {
 
   const std::string& path() const { return path_; }
   float bakePixelHeight() const { return bakeHeight_; }
-  // White RGBA with coverage in alpha; upload with Renderer::createTexture and setTexture().
-  const TextureData& atlas() const { return atlas_; }
+  // White RGBA with coverage in alpha, made on each call; upload with Renderer::createTexture and setTexture().
+  // The font keeps only the coverage (a quarter of the bytes) for as long as it lives.
+  TextureData atlas() const;
   void setTexture(TextureHandle texture) { texture_ = texture; }
   TextureHandle texture() const { return texture_; }
 
@@ -55,7 +56,9 @@ class Font {
   struct FontInfo;
   std::string path_;
   float bakeHeight_ = 48.0f;
-  TextureData atlas_;
+  int atlasWidth_ = 0;
+  int atlasHeight_ = 0;
+  std::vector<std::uint8_t> coverage_;  // one byte a texel, bottom row first
   std::array<FontGlyph, 256> glyphs_{};
   std::unique_ptr<FontInfo> info_;
   TextureHandle texture_;
