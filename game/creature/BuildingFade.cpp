@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/scene/world.hpp"
+#include "game/creature/CreatureGrowth.hpp"
 #include "game/type_registration.hpp"
 
 using engine::Vec3;
@@ -51,6 +52,7 @@ int BuildingFade::fadedCount() const {
 
 void BuildingFade::onStart() {
   occluders_.clear();
+  growth_ = CreatureGrowth::Stored();  // fixed for the level, as the creature's own size is
   for (engine::MeshRenderer* renderer : world().findObjectsOfType<engine::MeshRenderer>()) {
     engine::SceneObject& building = renderer->sceneObject();
     if (building.name() != occluderName || building.transform().parent() || renderer->shape.primitive != "box") {
@@ -88,7 +90,7 @@ void BuildingFade::onAfterUpdate() {
 }
 
 void BuildingFade::aimWindow(Occluder& occluder, const Vec3& centre) {
-  const engine::Vec4 around(centre, windowRadius);
+  const engine::Vec4 around(centre, windowRadius * growth_);
   for (const auto& renderer : occluder.renderers) {
     if (renderer) renderer->material().setVector("_SeeThroughAround", around);
   }

@@ -32,7 +32,8 @@ class BuildingFade : public engine::Component {
   engine::Ref<engine::Transform> target;  // the creature's body
   float fadedAlpha = 0.3f;
   float footReach = 1.8f;     // radius of the ring of points tested around the body [m]
-  float windowRadius = 2.6f;  // half the width of the window at the creature [m]: the body and its legs
+  float windowRadius = 2.6f;  // half the width of the window at the creature [m]: the body and its legs, at its
+                              // first size; it widens as the creature grows (CreatureGrowth)
   std::string occluderName = "Building";
 
   // Buildings drawn see-through now.
@@ -54,4 +55,5 @@ class BuildingFade : public engine::Component {
   void aimWindow(Occluder& occluder, const engine::Vec3& centre);
 
   std::vector<Occluder> occluders_;
+  float growth_ = 1.0f;  // how much bigger than authored the creature looks in this level
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "creature_fixture.hpp"
+#include "engine/prefs/preferences.hpp"
 #include "engine/render/components/renderers.hpp"
 #include "engine/render/gl/shader.hpp"
 #include "game/creature/BuildingFade.hpp"
@@ -91,6 +92,22 @@ TEST_F(Fading, OnlyTheBuildingInFrontTurnsSeeThroughWithItsRoofAndComesBackWhenT
   const engine::Color own = front->getComponent<engine::MeshRenderer>()->material().color();
   EXPECT_FLOAT_EQ(own.a, 1.0f);
   EXPECT_FLOAT_EQ(own.r, 0.8f);
+}
+
+TEST_F(Fading, ALaterLevelsBiggerCreatureGetsAWiderWindow) {
+  // Level 5 shows the creature 1.2 times its first size (CreatureGrowth); the window grows with it, or the body's
+  // edges and the legs' roots would sit behind the wall.
+  engine::Preferences::setInt("Lvl", 5);
+  fade->setEnabled(false);
+  SceneObject& director = root("BuildingFade", Vec3(0.0f));
+  auto& later = director.addComponent<BuildingFade>();
+  later.viewer = &camera->transform();
+  later.target = &creature->transform();
+  runFrames(1);
+  ASSERT_EQ(later.fadedCount(), 1);
+  const engine::Color window =
+      front->getComponent<engine::MeshRenderer>()->material().getColor("_SeeThroughAround").value_or(engine::Color{});
+  EXPECT_NEAR(window.a, later.windowRadius * 1.2f, 1e-5f);
 }
 
 TEST_F(Fading, ALegReachingBehindABuildingIsEnoughToFadeIt) {
