@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "compiled_controller.hpp"
 #include "controller_source_codec.hpp"
@@ -92,6 +93,12 @@ std::shared_ptr<detail::CompiledController> ControllerSource::compiled() const {
   return inline_;
 }
 
+bool ControllerSource::yields(const detail::CompiledController* form) const {
+  if (!form) return false;
+  if (const AnimatorController* asset = asset_.get()) return asset->builtForm() == form;
+  return inline_.get() == form;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Animator: queries and requests
 
@@ -115,6 +122,7 @@ void Animator::warnOnce(const std::string& key, const std::string& text) const {
 }
 
 bool Animator::ensureController() const {
+  if (controller.yields(bound_.get())) return true;  // the common case, without sharing the form to compare it
   std::shared_ptr<detail::CompiledController> compiled = controller.compiled();
   if (compiled == bound_) {
     if (!compiled && !warnedNoController_) {
@@ -214,21 +222,27 @@ void Animator::rebind() { bonesBound_ = false; }
 void Animator::bindBones() {
   bonesBound_ = true;
   boundBones_ = 0;
-  palettes_.clear();
+  palettes_ = {};
+  paletteCount_ = 0;
+  transformTargetCount_ = 0;
+  paletteTargetCount_ = 0;
+  transformTargets_ = {};
+  paletteTargets_ = {};
   std::vector<std::pair<Component*, BonePalette*>> palettes;
   if (bound_->bones() != 0) palettesBelow(transform(), palettes);
   std::string missing;
   for (int b = 0; b < kBoneCount; ++b) {
     const Bone bone = static_cast<Bone>(b);
-    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
-    bound = {};
     if ((bound_->bones() & boneBit(bone)) == 0) continue;
-    Transform* found = findBelow(transform(), boneName(bone));
-    if (found) {
-      bound.transform = found;
-      bound.fetch = found;
-      bound.restRotation = found->localRotation();
-      bound.restPosition = found->localPosition();
+    bool bound = false;
+    if (Transform* found = findBelow(transform(), boneName(bone))) {
+      TransformTarget& target = transformTargets_[transformTargetCount_++];
+      target.transform = found;
+      target.fetch = found;
+      target.restRotation = found->localRotation();
+      target.restPosition = found->localPosition();
+      target.bone = static_cast<std::uint8_t>(b);
+      bound = true;
     }
     for (const auto& entry : palettes) {
       // Named, not a structured binding: a lambda below captures it, which C++20 compilers do not all accept.
@@ -236,18 +250,18 @@ void Animator::bindBones() {
       auto* const palette = entry.second;
       const int slot = palette->boneIndex(boneName(bone));
       if (slot < 0) continue;
-      auto known =
-          std::find_if(palettes_.begin(), palettes_.end(), [&](const BoundPalette& p) { return p.palette == palette; });
-      if (known == palettes_.end()) {
-        palettes_.push_back({Ref<Component>(owner), palette, {}});
-        known = palettes_.end() - 1;
-      }
-      bound.palette = static_cast<int>(known - palettes_.begin());
-      bound.slot = slot;
-      bound.paletteRest = palette->restPose(slot);
+      const auto used = palettes_.begin() + paletteCount_;
+      auto known = std::find_if(palettes_.begin(), used, [&](const BoundPalette& p) { return p.palette == palette; });
+      if (known == used) palettes_[paletteCount_++] = {Ref<Component>(owner), palette, {}};  // one per bone at most
+      PaletteTarget& target = paletteTargets_[paletteTargetCount_++];
+      target.palette = static_cast<std::uint8_t>(known - palettes_.begin());
+      target.slot = slot;
+      target.rest = palette->restPose(slot);
+      target.bone = static_cast<std::uint8_t>(b);
+      bound = true;
       break;
     }
-    if (!found && bound.palette < 0) {
+    if (!bound) {
       if (bound_->firstReport(std::string("bone:") + boneName(bone))) {
         missing += std::string(missing.empty() ? "" : ", ") + "'" + boneName(bone) + "'";
       }
@@ -335,10 +349,13 @@ void Animator::pose(const LayerRuntime& layer) {
     weight = std::clamp(layer.fadeElapsed / layer.fadeDuration, 0.0f, 1.0f);
   }
   const BoneMask written = (to.bones | from.bones) & boundBones_;
+  if (written == 0) return;
+  // Each written bone's offset once, then the targets it goes to.
+  std::array<Quat, kBoneCount> rotations;
+  std::array<Vec3, kBoneCount> translations;
   for (int b = 0; b < kBoneCount; ++b) {
     const Bone bone = static_cast<Bone>(b);
     if ((written & boneBit(bone)) == 0) continue;
-    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
     // A bone only one side names blends against its rest pose on the other.
     const BoneOffset& a = from[bone];
     const BoneOffset& c = to[bone];
@@ -348,52 +365,64 @@ void Animator::pose(const LayerRuntime& layer) {
       rotation = quaternion::slerp(a.rotation, c.rotation, weight);
       translation = a.translation + (c.translation - a.translation) * weight;
     }
-    if (bound.palette >= 0) {
-      const std::span<BonePose> poses = palettes_[static_cast<std::size_t>(bound.palette)].poses;
-      if (static_cast<std::size_t>(bound.slot) < poses.size()) {  // empty once the palette's owner is gone
-        BonePose& pose = poses[static_cast<std::size_t>(bound.slot)];
-        pose.rotation = quaternion::normalize(bound.paletteRest.rotation * rotation);
-        pose.position = bound.paletteRest.position + translation;
-      }
-    }
-    if (Transform* target = bound.transform.get()) {  // null once destroyed with part of the rig
-      target->setLocalRotation(bound.restRotation * rotation);
-      target->setLocalPosition(bound.restPosition + translation);
+    rotations[static_cast<std::size_t>(b)] = rotation;
+    translations[static_cast<std::size_t>(b)] = translation;
+  }
+  for (std::size_t t = 0; t < paletteTargetCount_; ++t) {
+    const PaletteTarget& target = paletteTargets_[t];
+    if ((written & (1u << target.bone)) == 0) continue;
+    const std::span<BonePose> poses = palettes_[target.palette].poses;
+    if (static_cast<std::size_t>(target.slot) >= poses.size()) continue;  // empty once the palette's owner is gone
+    BonePose& pose = poses[static_cast<std::size_t>(target.slot)];
+    pose.rotation = quaternion::normalize(target.rest.rotation * rotations[target.bone]);
+    pose.position = target.rest.position + translations[target.bone];
+  }
+  for (std::size_t t = 0; t < transformTargetCount_; ++t) {
+    const TransformTarget& target = transformTargets_[t];
+    if ((written & (1u << target.bone)) == 0) continue;
+    if (Transform* posed = target.transform.get()) {  // null once destroyed with part of the rig
+      posed->setLocalRotation(target.restRotation * rotations[target.bone]);
+      posed->setLocalPosition(target.restPosition + translations[target.bone]);
     }
   }
 }
 
 namespace {
-// The lines of an object from its own fields on (the component's base fields are not read by posing).
-template <class T>
-void prefetchFields(const T* object, int write) {
-  const char* const begin = reinterpret_cast<const char*>(object);
-  for (std::size_t offset = sizeof(Component); offset < sizeof(T); offset += 64) {
-    if (write) {
-      __builtin_prefetch(begin + offset, 1);
-    } else {
-      __builtin_prefetch(begin + offset, 0);
-    }
+// Every cache line holding a byte of [from, to): the range need not start on a line.
+template <int Write>
+void prefetchRange(const void* from, const void* to) {
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to);
+  for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1); line < end; line += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line), Write);
   }
 }
 }  // namespace
 
-void Animator::prefetchSelf() const { prefetchFields(this, 0); }
+void Animator::prefetchSelf() const {
+  // The fields an update reads and the targets the rig uses; the rest of the tables is never read by an update.
+  prefetchRange<0>(reinterpret_cast<const char*>(this) + sizeof(Component),
+                   paletteTargets_.data() + paletteTargetCount_);
+  prefetchRange<0>(transformTargets_.data(), transformTargets_.data() + transformTargetCount_);
+}
 
 void Animator::prefetchTargets() const {
   __builtin_prefetch(layers_.data());
-  __builtin_prefetch(palettes_.data());
-  for (const BoundPalette& p : palettes_) {
-    __builtin_prefetch(p.owner.identity());
-    __builtin_prefetch(p.palette);
-    __builtin_prefetch(p.poses.data(), 1);
+  for (std::size_t p = 0; p < paletteCount_; ++p) {
+    const BoundPalette& bound = palettes_[p];
+    __builtin_prefetch(bound.owner.identity());
+    __builtin_prefetch(bound.palette);
+    __builtin_prefetch(bound.poses.data(), 1);
   }
-  for (int b = 0; b < kBoneCount; ++b) {
-    if ((boundBones_ & boneBit(static_cast<Bone>(b))) == 0) continue;
-    const BoundBone& bound = bones_[static_cast<std::size_t>(b)];
-    if (bound.fetch) {
-      __builtin_prefetch(bound.transform.identity());
-      prefetchFields(bound.fetch, 1);
+  for (std::size_t t = 0; t < transformTargetCount_; ++t) {
+    const TransformTarget& target = transformTargets_[t];
+    if (target.fetch) {
+      __builtin_prefetch(target.transform.identity());
+      // The transform's own fields (posing reads none of the component's base fields).
+      const char* const begin = reinterpret_cast<const char*>(target.fetch);
+      for (std::size_t offset = sizeof(Component); offset < sizeof(Transform); offset += 64) {
+        __builtin_prefetch(begin + offset, 1);
+      }
     }
   }
 }
@@ -401,7 +430,10 @@ void Animator::prefetchTargets() const {
 void Animator::update(float frameTime) {
   if (!ensureController()) return;
   if (!bonesBound_) bindBones();
-  for (BoundPalette& p : palettes_) p.poses = p.owner ? p.palette->bonePoses() : std::span<BonePose>();
+  for (std::size_t p = 0; p < paletteCount_; ++p) {
+    BoundPalette& bound = palettes_[p];
+    bound.poses = bound.owner ? bound.palette->bonePoses() : std::span<BonePose>();
+  }
   const float step = frameTime * speed;
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     LayerRuntime& layer = layers_[l];

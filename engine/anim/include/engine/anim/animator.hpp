@@ -23,6 +23,7 @@
 // Authored fields: `controller` (the name of an AnimatorController asset, {"asset": name}, or an inline
 // controller table, see controller.hpp) and `speed` (multiplies every state's speed; 0 freezes the pose).
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -54,6 +55,8 @@ class ControllerSource {
   const ControllerDefinition* inlineDefinition() const;
   // Internal: the runtime form (null when there is no controller, or its asset was unloaded).
   std::shared_ptr<detail::CompiledController> compiled() const;
+  // Internal: whether compiled() would answer this runtime form (not null), without sharing it.
+  bool yields(const detail::CompiledController* form) const;
 
  private:
   Ref<AnimatorController> asset_;
@@ -110,14 +113,21 @@ class Animator : public Component {
     int pending = -1;  // a play() waiting for the next update
     float pendingTime = kDefaultTime;
   };
-  struct BoundBone {
+  // Where a bone's pose goes: its transform, or its slot in a palette (a bone may have both). Only the bones the
+  // rig has get one, packed in bone order, so that an update reads a few lines of the animator and not a table of
+  // every bone.
+  struct TransformTarget {
     Ref<Transform> transform;
     Transform* fetch = nullptr;  // the transform, for prefetching only (the Ref decides whether it is posed)
     Quat restRotation = identityQuat();
     Vec3 restPosition{0.0f};
-    int palette = -1;  // index in palettes_, or -1
-    int slot = -1;     // the bone's slot in that palette
-    BonePose paletteRest;
+    std::uint8_t bone = 0;
+  };
+  struct PaletteTarget {
+    BonePose rest;
+    int slot = -1;             // the bone's slot in that palette
+    std::uint8_t palette = 0;  // index in palettes_
+    std::uint8_t bone = 0;
   };
   struct BoundPalette {
     Ref<Component> owner;
@@ -139,16 +149,21 @@ class Animator : public Component {
   void pose(const LayerRuntime& layer);
   void warnOnce(const std::string& key, const std::string& text) const;
 
+  // The fields an update reads come first, next to the authored ones, so that it touches few cache lines.
   // Lazily rebuilt from `controller`, so queries on a fresh animator see its entry states.
   mutable std::shared_ptr<detail::CompiledController> bound_;
   mutable std::vector<LayerRuntime> layers_;
   mutable std::vector<char> booleans_;
-  mutable bool warnedNoController_ = false;
-  std::array<BoundBone, kBoneCount> bones_{};
-  std::vector<BoundPalette> palettes_;
   BoneMask boundBones_ = 0;
   bool bonesBound_ = false;
+  mutable bool warnedNoController_ = false;
+  std::uint8_t paletteCount_ = 0;
+  std::uint8_t transformTargetCount_ = 0;
+  std::uint8_t paletteTargetCount_ = 0;
   int serviceSlot_ = -1;
+  std::array<BoundPalette, kBoneCount> palettes_{};  // a palette holds a bone at least: never more than the bones
+  std::array<PaletteTarget, kBoneCount> paletteTargets_{};
+  std::array<TransformTarget, kBoneCount> transformTargets_{};
   friend class AnimationService;
 };
 
