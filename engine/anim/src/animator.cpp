@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <new>
+#include <type_traits>
 
 #include "compiled_controller.hpp"
 #include "controller_source_codec.hpp"
@@ -219,15 +222,42 @@ void Animator::rebind() { bonesBound_ = false; }
 // ---------------------------------------------------------------------------------------------------------------
 // Animator: the per-frame step
 
+namespace {
+// Copies entries into the packed storage, making them there; they need no destruction.
+template <class T>
+std::byte* placeAt(std::byte* at, const T* from, std::size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  for (std::size_t i = 0; i < count; ++i, at += sizeof(T)) new (at) T(from[i]);
+  return at;
+}
+}  // namespace
+
+Animator::PaletteTarget* Animator::paletteTargets() const {
+  static_assert(alignof(PaletteTarget) <= 16);
+  return std::launder(reinterpret_cast<PaletteTarget*>(packed_.data()));
+}
+
+Animator::TransformTarget* Animator::transformTargets() const {
+  static_assert(sizeof(PaletteTarget) % alignof(TransformTarget) == 0);
+  return std::launder(reinterpret_cast<TransformTarget*>(packed_.data() + paletteTargetCount_ * sizeof(PaletteTarget)));
+}
+
+Animator::BoundPalette* Animator::palettes() const {
+  static_assert(sizeof(TransformTarget) % alignof(BoundPalette) == 0);
+  return std::launder(reinterpret_cast<BoundPalette*>(packed_.data() + paletteTargetCount_ * sizeof(PaletteTarget) +
+                                                      transformTargetCount_ * sizeof(TransformTarget)));
+}
+
 void Animator::bindBones() {
   bonesBound_ = true;
   boundBones_ = 0;
-  palettes_ = {};
-  paletteCount_ = 0;
-  transformTargetCount_ = 0;
-  paletteTargetCount_ = 0;
-  transformTargets_ = {};
-  paletteTargets_ = {};
+  keptAlive_.clear();
+  std::array<PaletteTarget, kBoneCount> paletteEntries{};
+  std::array<TransformTarget, kBoneCount> transformEntries{};
+  std::array<BoundPalette, kBoneCount> boundPalettes{};  // a palette holds a bone at least: never more than the bones
+  std::size_t paletteTargetCount = 0;
+  std::size_t transformTargetCount = 0;
+  std::size_t paletteCount = 0;
   std::vector<std::pair<Component*, BonePalette*>> palettes;
   if (bound_->bones() != 0) palettesBelow(transform(), palettes);
   std::string missing;
@@ -236,12 +266,13 @@ void Animator::bindBones() {
     if ((bound_->bones() & boneBit(bone)) == 0) continue;
     bool bound = false;
     if (Transform* found = findBelow(transform(), boneName(bone))) {
-      TransformTarget& target = transformTargets_[transformTargetCount_++];
+      TransformTarget& target = transformEntries[transformTargetCount++];
       target.transform = found;
-      target.fetch = found;
+      target.life = found->liveness().get();
       target.restRotation = found->localRotation();
       target.restPosition = found->localPosition();
       target.bone = static_cast<std::uint8_t>(b);
+      keptAlive_.emplace_back(found);
       bound = true;
     }
     for (const auto& entry : palettes) {
@@ -250,12 +281,17 @@ void Animator::bindBones() {
       auto* const palette = entry.second;
       const int slot = palette->boneIndex(boneName(bone));
       if (slot < 0) continue;
-      const auto used = palettes_.begin() + paletteCount_;
-      auto known = std::find_if(palettes_.begin(), used, [&](const BoundPalette& p) { return p.palette == palette; });
-      if (known == used) palettes_[paletteCount_++] = {Ref<Component>(owner), palette, {}};  // one per bone at most
-      PaletteTarget& target = paletteTargets_[paletteTargetCount_++];
-      target.palette = static_cast<std::uint8_t>(known - palettes_.begin());
-      target.slot = slot;
+      const auto used = boundPalettes.begin() + static_cast<std::ptrdiff_t>(paletteCount);
+      auto known =
+          std::find_if(boundPalettes.begin(), used, [&](const BoundPalette& p) { return p.palette == palette; });
+      if (known == used) {
+        boundPalettes[paletteCount++] = {owner->liveness().get(), palette, {}};
+        keptAlive_.emplace_back(owner);
+      }
+      PaletteTarget& target = paletteEntries[paletteTargetCount++];
+      target.palette = static_cast<std::uint8_t>(known - boundPalettes.begin());
+      // A palette is a small rig's bones; a slot beyond the range stays unposed (as one beyond the poses does).
+      target.slot = slot <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(slot) : -1;
       target.rest = palette->restPose(slot);
       target.bone = static_cast<std::uint8_t>(b);
       bound = true;
@@ -269,6 +305,12 @@ void Animator::bindBones() {
     }
     boundBones_ |= boneBit(bone);
   }
+  paletteTargetCount_ = static_cast<std::uint8_t>(paletteTargetCount);
+  transformTargetCount_ = static_cast<std::uint8_t>(transformTargetCount);
+  paletteCount_ = static_cast<std::uint8_t>(paletteCount);
+  std::byte* at = placeAt(packed_.data(), paletteEntries.data(), paletteTargetCount);
+  at = placeAt(at, transformEntries.data(), transformTargetCount);
+  placeAt(at, boundPalettes.data(), paletteCount);
   if (!missing.empty()) {
     log::info("Animator on " + sceneObject().describe() + ": the rig has no " + missing + " (controller '" +
               bound_->label() + "'); clips skip those bones");
@@ -368,22 +410,24 @@ void Animator::pose(const LayerRuntime& layer) {
     rotations[static_cast<std::size_t>(b)] = rotation;
     translations[static_cast<std::size_t>(b)] = translation;
   }
+  const PaletteTarget* const paletteTargetList = paletteTargets();
+  const BoundPalette* const paletteList = palettes();
   for (std::size_t t = 0; t < paletteTargetCount_; ++t) {
-    const PaletteTarget& target = paletteTargets_[t];
+    const PaletteTarget& target = paletteTargetList[t];
     if ((written & (1u << target.bone)) == 0) continue;
-    const std::span<BonePose> poses = palettes_[target.palette].poses;
+    const std::span<BonePose> poses = paletteList[target.palette].poses;
     if (static_cast<std::size_t>(target.slot) >= poses.size()) continue;  // empty once the palette's owner is gone
     BonePose& pose = poses[static_cast<std::size_t>(target.slot)];
     pose.rotation = quaternion::normalize(target.rest.rotation * rotations[target.bone]);
     pose.position = target.rest.position + translations[target.bone];
   }
+  const TransformTarget* const transformTargetList = transformTargets();
   for (std::size_t t = 0; t < transformTargetCount_; ++t) {
-    const TransformTarget& target = transformTargets_[t];
+    const TransformTarget& target = transformTargetList[t];
     if ((written & (1u << target.bone)) == 0) continue;
-    if (Transform* posed = target.transform.get()) {  // null once destroyed with part of the rig
-      posed->setLocalRotation(target.restRotation * rotations[target.bone]);
-      posed->setLocalPosition(target.restPosition + translations[target.bone]);
-    }
+    if (!target.life->alive) continue;  // destroyed with part of the rig
+    target.transform->setLocalRotation(target.restRotation * rotations[target.bone]);
+    target.transform->setLocalPosition(target.restPosition + translations[target.bone]);
   }
 }
 
@@ -400,29 +444,28 @@ void prefetchRange(const void* from, const void* to) {
 }  // namespace
 
 void Animator::prefetchSelf() const {
-  // The fields an update reads and the targets the rig uses; the rest of the tables is never read by an update.
-  prefetchRange<0>(reinterpret_cast<const char*>(this) + sizeof(Component),
-                   paletteTargets_.data() + paletteTargetCount_);
-  prefetchRange<0>(transformTargets_.data(), transformTargets_.data() + transformTargetCount_);
+  // The fields an update reads and the first entries (a body's rig); reading the counts here would wait for the
+  // very line this asks for.
+  constexpr std::size_t kEntryBytes = 5 * sizeof(PaletteTarget) + 2 * sizeof(TransformTarget) + sizeof(BoundPalette);
+  prefetchRange<0>(reinterpret_cast<const char*>(this) + sizeof(Component), packed_.data() + kEntryBytes);
 }
 
 void Animator::prefetchTargets() const {
   __builtin_prefetch(layers_.data());
+  const BoundPalette* const paletteList = palettes();
   for (std::size_t p = 0; p < paletteCount_; ++p) {
-    const BoundPalette& bound = palettes_[p];
-    __builtin_prefetch(bound.owner.identity());
-    __builtin_prefetch(bound.palette);
-    __builtin_prefetch(bound.poses.data(), 1);
+    __builtin_prefetch(paletteList[p].life);
+    __builtin_prefetch(paletteList[p].palette);
+    __builtin_prefetch(paletteList[p].poses.data(), 1);
   }
+  const TransformTarget* const transformTargetList = transformTargets();
   for (std::size_t t = 0; t < transformTargetCount_; ++t) {
-    const TransformTarget& target = transformTargets_[t];
-    if (target.fetch) {
-      __builtin_prefetch(target.transform.identity());
-      // The transform's own fields (posing reads none of the component's base fields).
-      const char* const begin = reinterpret_cast<const char*>(target.fetch);
-      for (std::size_t offset = sizeof(Component); offset < sizeof(Transform); offset += 64) {
-        __builtin_prefetch(begin + offset, 1);
-      }
+    const TransformTarget& target = transformTargetList[t];
+    __builtin_prefetch(target.life);
+    // The transform's own fields (posing reads none of the component's base fields).
+    const char* const begin = reinterpret_cast<const char*>(target.transform);
+    for (std::size_t offset = sizeof(Component); offset < sizeof(Transform); offset += 64) {
+      __builtin_prefetch(begin + offset, 1);
     }
   }
 }
@@ -430,9 +473,10 @@ void Animator::prefetchTargets() const {
 void Animator::update(float frameTime) {
   if (!ensureController()) return;
   if (!bonesBound_) bindBones();
+  BoundPalette* const paletteList = palettes();
   for (std::size_t p = 0; p < paletteCount_; ++p) {
-    BoundPalette& bound = palettes_[p];
-    bound.poses = bound.owner ? bound.palette->bonePoses() : std::span<BonePose>();
+    BoundPalette& bound = paletteList[p];
+    bound.poses = bound.life->alive ? bound.palette->bonePoses() : std::span<BonePose>();
   }
   const float step = frameTime * speed;
   for (std::size_t l = 0; l < layers_.size(); ++l) {

@@ -23,6 +23,7 @@
 // Authored fields: `controller` (the name of an AnimatorController asset, {"asset": name}, or an inline
 // controller table, see controller.hpp) and `speed` (multiplies every state's speed; 0 freezes the pose).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -114,26 +115,35 @@ class Animator : public Component {
     float pendingTime = kDefaultTime;
   };
   // Where a bone's pose goes: its transform, or its slot in a palette (a bone may have both). Only the bones the
-  // rig has get one, packed in bone order, so that an update reads a few lines of the animator and not a table of
-  // every bone.
+  // rig has get one, packed back to back in packed_ (palette slots, then transforms, then the palettes), so that
+  // an update reads a few lines of the animator and not a table of every bone. They hold plain pointers and the
+  // liveness each target is checked against; the Refs that keep those livenesses allocated are kept apart
+  // (keptAlive_), never read by an update.
+  struct PaletteTarget {
+    BonePose rest;
+    std::int16_t slot = -1;    // the bone's slot in that palette
+    std::uint8_t palette = 0;  // index in the palettes
+    std::uint8_t bone = 0;
+  };
   struct TransformTarget {
-    Ref<Transform> transform;
-    Transform* fetch = nullptr;  // the transform, for prefetching only (the Ref decides whether it is posed)
+    Transform* transform = nullptr;
+    const engine::detail::Liveness* life = nullptr;  // the transform's: it is posed while alive
     Quat restRotation = identityQuat();
     Vec3 restPosition{0.0f};
     std::uint8_t bone = 0;
   };
-  struct PaletteTarget {
-    BonePose rest;
-    int slot = -1;             // the bone's slot in that palette
-    std::uint8_t palette = 0;  // index in palettes_
-    std::uint8_t bone = 0;
-  };
   struct BoundPalette {
-    Ref<Component> owner;
+    const engine::detail::Liveness* life = nullptr;  // the palette owner's
     BonePalette* palette = nullptr;
     std::span<BonePose> poses;  // refreshed at each update
   };
+  static constexpr std::size_t kPackedBytes =
+      kBoneCount * (sizeof(PaletteTarget) + sizeof(TransformTarget) + sizeof(BoundPalette));
+
+  // The packed entries (see bindBones()).
+  PaletteTarget* paletteTargets() const;
+  TransformTarget* transformTargets() const;
+  BoundPalette* palettes() const;
 
   // Hints to the memory system for the AnimationService's walk: this animator, then what its update reads and
   // writes (its layers, the bones' transforms and palettes). They change nothing.
@@ -153,17 +163,17 @@ class Animator : public Component {
   // Lazily rebuilt from `controller`, so queries on a fresh animator see its entry states.
   mutable std::shared_ptr<detail::CompiledController> bound_;
   mutable std::vector<LayerRuntime> layers_;
-  mutable std::vector<char> booleans_;
   BoneMask boundBones_ = 0;
   bool bonesBound_ = false;
-  mutable bool warnedNoController_ = false;
-  std::uint8_t paletteCount_ = 0;
-  std::uint8_t transformTargetCount_ = 0;
   std::uint8_t paletteTargetCount_ = 0;
+  std::uint8_t transformTargetCount_ = 0;
+  std::uint8_t paletteCount_ = 0;
+  alignas(16) mutable std::array<std::byte, kPackedBytes> packed_{};
+  // Read by an update only for transitions with conditions.
+  mutable std::vector<char> booleans_;
+  mutable bool warnedNoController_ = false;
   int serviceSlot_ = -1;
-  std::array<BoundPalette, kBoneCount> palettes_{};  // a palette holds a bone at least: never more than the bones
-  std::array<PaletteTarget, kBoneCount> paletteTargets_{};
-  std::array<TransformTarget, kBoneCount> transformTargets_{};
+  std::vector<Ref<Object>> keptAlive_;  // the targets of the packed entries
   friend class AnimationService;
 };
 
