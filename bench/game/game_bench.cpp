@@ -1,7 +1,8 @@
 // The whole game, headless, on the shipped content with the town's crowd raised to N humans: the same session the
 // game binary runs (physics, navigation, animation, preferences, the autoplay driver steering the creature).
 //   BM_GameFrame/N    one steady frame (the world's tick; the driver's own work is not counted, as in
-//                     `tendrils --bench`); ns_per_human = frame time / N; heap_per_human = heap bytes in use with
+//                     `tendrils --bench`), over the same stretch of play for every N: frames 121-360 after 120
+//                     frames of warm-up; ns_per_human = frame time / N; heap_per_human = heap bytes in use with
 //                     N humans minus those with none, over N (glibc's allocator statistics); objects_per_human
 //                     = scene objects with N humans minus those with none, over N
 //   BM_GameExit/N     ending the session after its first frame: shutdown and the destruction of every object
@@ -35,6 +36,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kGameScene = 1;
+// The frames BM_GameFrame plays before timing (paths found, the hunt under way) and then times. Fixed, not as many
+// as fit in a minimum time: a bigger crowd would otherwise be timed over fewer frames nearer the start, a different
+// stretch of the game from a smaller one's, and the cost per human would not compare like with like.
+constexpr int kWarmUpFrames = 120;
+constexpr int kTimedFrames = 240;
 
 fs::path sourceContent() {
   if (const char* dir = std::getenv("TENDRILS_CONTENT_DIR")) return dir;
@@ -141,7 +147,7 @@ void BM_GameFrame(benchmark::State& state) {
   }
   const std::size_t before = heapInUse();
   Game game(humans);
-  for (int i = 0; i < 120; ++i) game.frame();  // paths found, the hunt under way
+  for (int i = 0; i < kWarmUpFrames; ++i) game.frame();
   const std::size_t used = heapInUse() - before;
   double total = 0.0;
   for (auto _ : state) {
@@ -157,7 +163,14 @@ void BM_GameFrame(benchmark::State& state) {
       static_cast<double>(game.world().objectCount() - std::min(emptyObjects, game.world().objectCount())) /
       static_cast<double>(std::max(humans, 1));
 }
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GameExit(benchmark::State& state) {
   const int humans = static_cast<int>(state.range(0));

@@ -27,7 +27,9 @@ void AnimationService::animate(float frameTime) {
     if (fetch && i + kFetchTargetsAhead < count) {
       if (const Animator* ahead = prefetch_[i + kFetchTargetsAhead]) ahead->prefetchTargets();
     }
-    if (Animator* a = animators_[i].get()) a->update(frameTime);
+    // The plain pointer, not the Ref: it is null exactly when the Ref is (see remove()), and reading it spares each
+    // animator a fetch of its liveness from elsewhere in memory.
+    if (Animator* a = prefetch_[i]) a->update(frameTime);
   }
 }
 

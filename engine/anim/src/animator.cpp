@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <type_traits>
 
 #include "compiled_controller.hpp"
 #include "controller_source_codec.hpp"
@@ -92,6 +96,12 @@ std::shared_ptr<detail::CompiledController> ControllerSource::compiled() const {
   return inline_;
 }
 
+bool ControllerSource::yields(const detail::CompiledController* form) const {
+  if (!form) return false;
+  if (const AnimatorController* asset = asset_.get()) return asset->builtForm() == form;
+  return inline_.get() == form;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Animator: queries and requests
 
@@ -115,6 +125,7 @@ void Animator::warnOnce(const std::string& key, const std::string& text) const {
 }
 
 bool Animator::ensureController() const {
+  if (controller.yields(bound_.get())) return true;  // the common case, without sharing the form to compare it
   std::shared_ptr<detail::CompiledController> compiled = controller.compiled();
   if (compiled == bound_) {
     if (!compiled && !warnedNoController_) {
@@ -211,24 +222,58 @@ void Animator::rebind() { bonesBound_ = false; }
 // ---------------------------------------------------------------------------------------------------------------
 // Animator: the per-frame step
 
+namespace {
+// Copies entries into the packed storage, making them there; they need no destruction.
+template <class T>
+std::byte* placeAt(std::byte* at, const T* from, std::size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  for (std::size_t i = 0; i < count; ++i, at += sizeof(T)) new (at) T(from[i]);
+  return at;
+}
+}  // namespace
+
+Animator::PaletteTarget* Animator::paletteTargets() const {
+  static_assert(alignof(PaletteTarget) <= 16);
+  return std::launder(reinterpret_cast<PaletteTarget*>(packed_.data()));
+}
+
+Animator::TransformTarget* Animator::transformTargets() const {
+  static_assert(sizeof(PaletteTarget) % alignof(TransformTarget) == 0);
+  return std::launder(reinterpret_cast<TransformTarget*>(packed_.data() + paletteTargetCount_ * sizeof(PaletteTarget)));
+}
+
+Animator::BoundPalette* Animator::palettes() const {
+  static_assert(sizeof(TransformTarget) % alignof(BoundPalette) == 0);
+  return std::launder(reinterpret_cast<BoundPalette*>(packed_.data() + paletteTargetCount_ * sizeof(PaletteTarget) +
+                                                      transformTargetCount_ * sizeof(TransformTarget)));
+}
+
 void Animator::bindBones() {
   bonesBound_ = true;
   boundBones_ = 0;
-  palettes_.clear();
+  keptAlive_.clear();
+  std::array<PaletteTarget, kBoneCount> paletteEntries{};
+  std::array<TransformTarget, kBoneCount> transformEntries{};
+  std::array<BoundPalette, kBoneCount> boundPalettes{};  // a palette holds a bone at least: never more than the bones
+  std::size_t paletteTargetCount = 0;
+  std::size_t transformTargetCount = 0;
+  std::size_t paletteCount = 0;
   std::vector<std::pair<Component*, BonePalette*>> palettes;
   if (bound_->bones() != 0) palettesBelow(transform(), palettes);
   std::string missing;
   for (int b = 0; b < kBoneCount; ++b) {
     const Bone bone = static_cast<Bone>(b);
-    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
-    bound = {};
     if ((bound_->bones() & boneBit(bone)) == 0) continue;
-    Transform* found = findBelow(transform(), boneName(bone));
-    if (found) {
-      bound.transform = found;
-      bound.fetch = found;
-      bound.restRotation = found->localRotation();
-      bound.restPosition = found->localPosition();
+    bool bound = false;
+    if (Transform* found = findBelow(transform(), boneName(bone))) {
+      TransformTarget& target = transformEntries[transformTargetCount++];
+      target.transform = found;
+      target.life = found->liveness().get();
+      target.restRotation = found->localRotation();
+      target.restPosition = found->localPosition();
+      target.bone = static_cast<std::uint8_t>(b);
+      keptAlive_.emplace_back(found);
+      bound = true;
     }
     for (const auto& entry : palettes) {
       // Named, not a structured binding: a lambda below captures it, which C++20 compilers do not all accept.
@@ -236,18 +281,23 @@ void Animator::bindBones() {
       auto* const palette = entry.second;
       const int slot = palette->boneIndex(boneName(bone));
       if (slot < 0) continue;
+      const auto used = boundPalettes.begin() + static_cast<std::ptrdiff_t>(paletteCount);
       auto known =
-          std::find_if(palettes_.begin(), palettes_.end(), [&](const BoundPalette& p) { return p.palette == palette; });
-      if (known == palettes_.end()) {
-        palettes_.push_back({Ref<Component>(owner), palette, {}});
-        known = palettes_.end() - 1;
+          std::find_if(boundPalettes.begin(), used, [&](const BoundPalette& p) { return p.palette == palette; });
+      if (known == used) {
+        boundPalettes[paletteCount++] = {owner->liveness().get(), palette, {}};
+        keptAlive_.emplace_back(owner);
       }
-      bound.palette = static_cast<int>(known - palettes_.begin());
-      bound.slot = slot;
-      bound.paletteRest = palette->restPose(slot);
+      PaletteTarget& target = paletteEntries[paletteTargetCount++];
+      target.palette = static_cast<std::uint8_t>(known - boundPalettes.begin());
+      // A palette is a small rig's bones; a slot beyond the range stays unposed (as one beyond the poses does).
+      target.slot = slot <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(slot) : -1;
+      target.rest = palette->restPose(slot);
+      target.bone = static_cast<std::uint8_t>(b);
+      bound = true;
       break;
     }
-    if (!found && bound.palette < 0) {
+    if (!bound) {
       if (bound_->firstReport(std::string("bone:") + boneName(bone))) {
         missing += std::string(missing.empty() ? "" : ", ") + "'" + boneName(bone) + "'";
       }
@@ -255,6 +305,12 @@ void Animator::bindBones() {
     }
     boundBones_ |= boneBit(bone);
   }
+  paletteTargetCount_ = static_cast<std::uint8_t>(paletteTargetCount);
+  transformTargetCount_ = static_cast<std::uint8_t>(transformTargetCount);
+  paletteCount_ = static_cast<std::uint8_t>(paletteCount);
+  std::byte* at = placeAt(packed_.data(), paletteEntries.data(), paletteTargetCount);
+  at = placeAt(at, transformEntries.data(), transformTargetCount);
+  placeAt(at, boundPalettes.data(), paletteCount);
   if (!missing.empty()) {
     log::info("Animator on " + sceneObject().describe() + ": the rig has no " + missing + " (controller '" +
               bound_->label() + "'); clips skip those bones");
@@ -335,10 +391,13 @@ void Animator::pose(const LayerRuntime& layer) {
     weight = std::clamp(layer.fadeElapsed / layer.fadeDuration, 0.0f, 1.0f);
   }
   const BoneMask written = (to.bones | from.bones) & boundBones_;
+  if (written == 0) return;
+  // Each written bone's offset once, then the targets it goes to.
+  std::array<Quat, kBoneCount> rotations;
+  std::array<Vec3, kBoneCount> translations;
   for (int b = 0; b < kBoneCount; ++b) {
     const Bone bone = static_cast<Bone>(b);
     if ((written & boneBit(bone)) == 0) continue;
-    BoundBone& bound = bones_[static_cast<std::size_t>(b)];
     // A bone only one side names blends against its rest pose on the other.
     const BoneOffset& a = from[bone];
     const BoneOffset& c = to[bone];
@@ -348,52 +407,65 @@ void Animator::pose(const LayerRuntime& layer) {
       rotation = quaternion::slerp(a.rotation, c.rotation, weight);
       translation = a.translation + (c.translation - a.translation) * weight;
     }
-    if (bound.palette >= 0) {
-      const std::span<BonePose> poses = palettes_[static_cast<std::size_t>(bound.palette)].poses;
-      if (static_cast<std::size_t>(bound.slot) < poses.size()) {  // empty once the palette's owner is gone
-        BonePose& pose = poses[static_cast<std::size_t>(bound.slot)];
-        pose.rotation = quaternion::normalize(bound.paletteRest.rotation * rotation);
-        pose.position = bound.paletteRest.position + translation;
-      }
-    }
-    if (Transform* target = bound.transform.get()) {  // null once destroyed with part of the rig
-      target->setLocalRotation(bound.restRotation * rotation);
-      target->setLocalPosition(bound.restPosition + translation);
-    }
+    rotations[static_cast<std::size_t>(b)] = rotation;
+    translations[static_cast<std::size_t>(b)] = translation;
+  }
+  const PaletteTarget* const paletteTargetList = paletteTargets();
+  const BoundPalette* const paletteList = palettes();
+  for (std::size_t t = 0; t < paletteTargetCount_; ++t) {
+    const PaletteTarget& target = paletteTargetList[t];
+    if ((written & (1u << target.bone)) == 0) continue;
+    const std::span<BonePose> poses = paletteList[target.palette].poses;
+    if (static_cast<std::size_t>(target.slot) >= poses.size()) continue;  // empty once the palette's owner is gone
+    BonePose& pose = poses[static_cast<std::size_t>(target.slot)];
+    pose.rotation = quaternion::normalize(target.rest.rotation * rotations[target.bone]);
+    pose.position = target.rest.position + translations[target.bone];
+  }
+  const TransformTarget* const transformTargetList = transformTargets();
+  for (std::size_t t = 0; t < transformTargetCount_; ++t) {
+    const TransformTarget& target = transformTargetList[t];
+    if ((written & (1u << target.bone)) == 0) continue;
+    if (!target.life->alive) continue;  // destroyed with part of the rig
+    target.transform->setLocalRotation(target.restRotation * rotations[target.bone]);
+    target.transform->setLocalPosition(target.restPosition + translations[target.bone]);
   }
 }
 
 namespace {
-// The lines of an object from its own fields on (the component's base fields are not read by posing).
-template <class T>
-void prefetchFields(const T* object, int write) {
-  const char* const begin = reinterpret_cast<const char*>(object);
-  for (std::size_t offset = sizeof(Component); offset < sizeof(T); offset += 64) {
-    if (write) {
-      __builtin_prefetch(begin + offset, 1);
-    } else {
-      __builtin_prefetch(begin + offset, 0);
-    }
+// Every cache line holding a byte of [from, to): the range need not start on a line.
+template <int Write>
+void prefetchRange(const void* from, const void* to) {
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to);
+  for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1); line < end; line += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line), Write);
   }
 }
 }  // namespace
 
-void Animator::prefetchSelf() const { prefetchFields(this, 0); }
+void Animator::prefetchSelf() const {
+  // The fields an update reads and the first entries (a body's rig); reading the counts here would wait for the
+  // very line this asks for.
+  constexpr std::size_t kEntryBytes = 5 * sizeof(PaletteTarget) + 2 * sizeof(TransformTarget) + sizeof(BoundPalette);
+  prefetchRange<0>(reinterpret_cast<const char*>(this) + sizeof(Component), packed_.data() + kEntryBytes);
+}
 
 void Animator::prefetchTargets() const {
   __builtin_prefetch(layers_.data());
-  __builtin_prefetch(palettes_.data());
-  for (const BoundPalette& p : palettes_) {
-    __builtin_prefetch(p.owner.identity());
-    __builtin_prefetch(p.palette);
-    __builtin_prefetch(p.poses.data(), 1);
+  const BoundPalette* const paletteList = palettes();
+  for (std::size_t p = 0; p < paletteCount_; ++p) {
+    __builtin_prefetch(paletteList[p].life);
+    __builtin_prefetch(paletteList[p].palette);
+    __builtin_prefetch(paletteList[p].poses.data(), 1);
   }
-  for (int b = 0; b < kBoneCount; ++b) {
-    if ((boundBones_ & boneBit(static_cast<Bone>(b))) == 0) continue;
-    const BoundBone& bound = bones_[static_cast<std::size_t>(b)];
-    if (bound.fetch) {
-      __builtin_prefetch(bound.transform.identity());
-      prefetchFields(bound.fetch, 1);
+  const TransformTarget* const transformTargetList = transformTargets();
+  for (std::size_t t = 0; t < transformTargetCount_; ++t) {
+    const TransformTarget& target = transformTargetList[t];
+    __builtin_prefetch(target.life);
+    // The transform's own fields (posing reads none of the component's base fields).
+    const char* const begin = reinterpret_cast<const char*>(target.transform);
+    for (std::size_t offset = sizeof(Component); offset < sizeof(Transform); offset += 64) {
+      __builtin_prefetch(begin + offset, 1);
     }
   }
 }
@@ -401,7 +473,11 @@ void Animator::prefetchTargets() const {
 void Animator::update(float frameTime) {
   if (!ensureController()) return;
   if (!bonesBound_) bindBones();
-  for (BoundPalette& p : palettes_) p.poses = p.owner ? p.palette->bonePoses() : std::span<BonePose>();
+  BoundPalette* const paletteList = palettes();
+  for (std::size_t p = 0; p < paletteCount_; ++p) {
+    BoundPalette& bound = paletteList[p];
+    bound.poses = bound.life->alive ? bound.palette->bonePoses() : std::span<BonePose>();
+  }
   const float step = frameTime * speed;
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     LayerRuntime& layer = layers_[l];

@@ -127,4 +127,40 @@ TEST_F(AnimWorld, APaletteDestroyedUnderAPlayingAnimatorIsLeftAlone) {
   EXPECT_GT(engine::quaternion::angle(engine::identityQuat(), fresh.pose("LegL").rotation), 1.0f);
 }
 
+// A rig spread over two palettes and a transform (the animator keeps one packed entry per bound bone, the second
+// palette's after the first's): every bone follows its twin in a rig of transforms, and once the first palette is
+// gone the second and the transform still do.
+TEST_F(AnimWorld, ARigSpreadOverTwoPalettesAndATransformPosesEveryBone) {
+  engine::SceneObject& objects = spawnRig("ObjectHuman");
+  engine::SceneObject& rig = spawnRig("Human", {"Body"});
+  engine::SceneObject& upperMesh = world.createObject("Upper");
+  upperMesh.transform().setParent(&bone(rig, "Body"), false);
+  auto& upper = upperMesh.addComponent<TestPalette>();
+  for (const char* name : {"Head", "ArmL", "ArmR"}) upper.add(name, restPosition(name));
+  engine::SceneObject& lowerMesh = world.createObject("Lower");
+  lowerMesh.transform().setParent(&rig.transform(), false);
+  auto& lower = lowerMesh.addComponent<TestPalette>();
+  for (const char* name : {"LegL", "LegR"}) lower.add(name, restPosition(name));
+  Animator& a = animate(objects);
+  Animator& b = animate(rig);
+  const std::vector<std::pair<int, const char*>> plays = {{0, "Walk"}, {25, "Run"}, {50, "Carried"}, {80, "Jump"}};
+  std::size_t next = 0;
+  for (int frame = 0; frame < 140; ++frame) {
+    for (; next < plays.size() && plays[next].first == frame; ++next) {
+      a.play(plays[next].second);
+      b.play(plays[next].second);
+    }
+    if (frame == 60) world.destroy(&upperMesh);
+    runFrames(1);
+    const std::string when = " at frame " + std::to_string(frame);
+    for (const char* name : {"LegL", "LegR"}) expectSamePose(bone(objects, name), lower.pose(name), name + when);
+    expectSamePose(bone(objects, "Body"), {bone(rig, "Body").localRotation(), bone(rig, "Body").localPosition()},
+                   "Body" + when);
+    if (frame < 60) {
+      for (const char* name : {"Head", "ArmL", "ArmR"})
+        expectSamePose(bone(objects, name), upper.pose(name), name + when);
+    }
+  }
+}
+
 }  // namespace

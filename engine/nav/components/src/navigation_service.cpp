@@ -101,6 +101,7 @@ void NavigationService::addAgent(NavMeshAgent& agent) {
   agent.service_ = this;
   agents_.emplace_back(&agent);
   fetch_.push_back(&agent);
+  transforms_.push_back(&agent.transform());
   if (crowd_) place(agent);
 }
 
@@ -113,10 +114,12 @@ void NavigationService::removeAgent(NavMeshAgent& agent) {
   if (slot + 1 != agents_.size()) {
     agents_[slot] = agents_.back();
     fetch_[slot] = fetch_.back();
+    transforms_[slot] = transforms_.back();
     if (NavMeshAgent* moved = agents_[slot].get()) moved->slot_ = static_cast<int>(slot);
   }
   agents_.pop_back();
   fetch_.pop_back();
+  transforms_.pop_back();
   agent.slot_ = -1;
   agent.service_ = nullptr;
 }
@@ -129,18 +132,17 @@ void NavigationService::animate(float frameTime) {
   constexpr std::size_t kAhead = 6;
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     if (i + kAhead < agents_.size()) {
-      __builtin_prefetch(agents_[i + kAhead].identity());
       const char* const ahead = reinterpret_cast<const char*>(fetch_[i + kAhead]);
       for (std::size_t offset = 0; offset < sizeof(NavMeshAgent); offset += 64) __builtin_prefetch(ahead + offset);
     }
-    NavMeshAgent* agent = agents_[i].get();
-    if (!agent || !agent->handle_) continue;
+    NavMeshAgent* agent = fetch_[i];
+    if (!agent->handle_) continue;
     const nav::NavAgentParams wanted = agent->params();
     if (!sameParams(wanted, agent->applied_)) {
       crowd_->setParams(agent->handle_, wanted);
       agent->applied_ = wanted;
     }
-    placed_.push_back({&agent->transform(), agent->handle_});
+    placed_.push_back({transforms_[i], agent->handle_});
   }
   crowd_->update(frameTime);
   // The update runs no game code, so every agent listed above is still there: its pose goes straight to its

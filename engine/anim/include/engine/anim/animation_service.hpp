@@ -31,8 +31,8 @@ class AnimationService : public FrameService {
   void compact();
 
   std::vector<Ref<Animator>> animators_;  // join order; removed ones leave a null hole until the next compaction
-  // The same animators as plain pointers (null for a hole), for prefetching: an animator leaves both lists when
-  // it is disabled or destroyed, so a pointer here is never stale.
+  // The same animators as plain pointers (null for a hole), which the walk reads: an animator leaves both lists
+  // when it is disabled or destroyed (before its Ref reads as dead), so a pointer here is never stale.
   std::vector<Animator*> prefetch_;
   std::size_t holes_ = 0;
 };

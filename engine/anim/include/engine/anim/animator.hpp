@@ -23,6 +23,8 @@
 // Authored fields: `controller` (the name of an AnimatorController asset, {"asset": name}, or an inline
 // controller table, see controller.hpp) and `speed` (multiplies every state's speed; 0 freezes the pose).
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -54,6 +56,8 @@ class ControllerSource {
   const ControllerDefinition* inlineDefinition() const;
   // Internal: the runtime form (null when there is no controller, or its asset was unloaded).
   std::shared_ptr<detail::CompiledController> compiled() const;
+  // Internal: whether compiled() would answer this runtime form (not null), without sharing it.
+  bool yields(const detail::CompiledController* form) const;
 
  private:
   Ref<AnimatorController> asset_;
@@ -110,20 +114,36 @@ class Animator : public Component {
     int pending = -1;  // a play() waiting for the next update
     float pendingTime = kDefaultTime;
   };
-  struct BoundBone {
-    Ref<Transform> transform;
-    Transform* fetch = nullptr;  // the transform, for prefetching only (the Ref decides whether it is posed)
+  // Where a bone's pose goes: its transform, or its slot in a palette (a bone may have both). Only the bones the
+  // rig has get one, packed back to back in packed_ (palette slots, then transforms, then the palettes), so that
+  // an update reads a few lines of the animator and not a table of every bone. They hold plain pointers and the
+  // liveness each target is checked against; the Refs that keep those livenesses allocated are kept apart
+  // (keptAlive_), never read by an update.
+  struct PaletteTarget {
+    BonePose rest;
+    std::int16_t slot = -1;    // the bone's slot in that palette
+    std::uint8_t palette = 0;  // index in the palettes
+    std::uint8_t bone = 0;
+  };
+  struct TransformTarget {
+    Transform* transform = nullptr;
+    const engine::detail::Liveness* life = nullptr;  // the transform's: it is posed while alive
     Quat restRotation = identityQuat();
     Vec3 restPosition{0.0f};
-    int palette = -1;  // index in palettes_, or -1
-    int slot = -1;     // the bone's slot in that palette
-    BonePose paletteRest;
+    std::uint8_t bone = 0;
   };
   struct BoundPalette {
-    Ref<Component> owner;
+    const engine::detail::Liveness* life = nullptr;  // the palette owner's
     BonePalette* palette = nullptr;
     std::span<BonePose> poses;  // refreshed at each update
   };
+  static constexpr std::size_t kPackedBytes =
+      kBoneCount * (sizeof(PaletteTarget) + sizeof(TransformTarget) + sizeof(BoundPalette));
+
+  // The packed entries (see bindBones()).
+  PaletteTarget* paletteTargets() const;
+  TransformTarget* transformTargets() const;
+  BoundPalette* palettes() const;
 
   // Hints to the memory system for the AnimationService's walk: this animator, then what its update reads and
   // writes (its layers, the bones' transforms and palettes). They change nothing.
@@ -139,16 +159,21 @@ class Animator : public Component {
   void pose(const LayerRuntime& layer);
   void warnOnce(const std::string& key, const std::string& text) const;
 
+  // The fields an update reads come first, next to the authored ones, so that it touches few cache lines.
   // Lazily rebuilt from `controller`, so queries on a fresh animator see its entry states.
   mutable std::shared_ptr<detail::CompiledController> bound_;
   mutable std::vector<LayerRuntime> layers_;
-  mutable std::vector<char> booleans_;
-  mutable bool warnedNoController_ = false;
-  std::array<BoundBone, kBoneCount> bones_{};
-  std::vector<BoundPalette> palettes_;
   BoneMask boundBones_ = 0;
   bool bonesBound_ = false;
+  std::uint8_t paletteTargetCount_ = 0;
+  std::uint8_t transformTargetCount_ = 0;
+  std::uint8_t paletteCount_ = 0;
+  alignas(16) mutable std::array<std::byte, kPackedBytes> packed_{};
+  // Read by an update only for transitions with conditions.
+  mutable std::vector<char> booleans_;
+  mutable bool warnedNoController_ = false;
   int serviceSlot_ = -1;
+  std::vector<Ref<Object>> keptAlive_;  // the targets of the packed entries
   friend class AnimationService;
 };
 

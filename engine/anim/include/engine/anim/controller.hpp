@@ -80,6 +80,8 @@ class AnimatorController : public DataAsset, public ControllerDefinition {
 
   // The runtime form, built on first use (internal: the animator calls it).
   std::shared_ptr<detail::CompiledController> compiled();
+  // The runtime form if it was built, without sharing it (no reference count touched): for a per-frame check.
+  const detail::CompiledController* builtForm() const { return compiled_.get(); }
 
  private:
   std::shared_ptr<detail::CompiledController> compiled_;

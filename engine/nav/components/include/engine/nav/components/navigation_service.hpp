@@ -61,8 +61,11 @@ class NavigationService : public FrameService {
   Ref<NavMeshSurface> surface_;
   std::unique_ptr<nav::NavCrowd> crowd_;
   std::vector<Ref<NavMeshAgent>> agents_;
-  // The same agents as plain pointers, for prefetching only (an agent leaves both lists when disabled).
+  // The same agents as plain pointers, which the walk reads: an agent leaves every list when it is disabled, and
+  // so before its Ref reads as dead. Beside them their transforms, which never change for a component: the walk
+  // need not visit each agent's scene object to find it.
   std::vector<NavMeshAgent*> fetch_;
+  std::vector<Transform*> transforms_;
   // Per-update scratch: the transform and crowd handle of each placed agent.
   struct Placed {
     Transform* transform;
