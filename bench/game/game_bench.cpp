@@ -47,9 +47,19 @@ fs::path sourceContent() {
   return TENDRILS_BENCH_CONTENT_DIR;
 }
 
+// The folders contentWith made, removed when the program ends (they would pile up in the temporary folder).
+struct MadeFolders {
+  std::map<int, fs::path> byHumans;
+  ~MadeFolders() {
+    std::error_code ignored;
+    for (const auto& [humans, folder] : byHumans) fs::remove_all(folder, ignored);  // the links, not their targets
+  }
+};
+
 // A content folder whose game scene spawns `humans` humans; the rest links to the shipped files. Made once per N.
 fs::path contentWith(int humans) {
-  static std::map<int, fs::path> made;
+  static MadeFolders madeFolders;
+  auto& made = madeFolders.byHumans;
   if (auto it = made.find(humans); it != made.end()) return it->second;
   const fs::path source = sourceContent();
   const fs::path folder = fs::temp_directory_path() /
