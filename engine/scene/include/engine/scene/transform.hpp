@@ -104,9 +104,15 @@ class Transform : public Component {
   const Mat4& worldMatrix() const;
   Mat4 localMatrix() const;
 
+  // What a pose or a move writes (the local values and the dirty flag) sits together, in as few cache lines as
+  // it can: a crowd's animation writes thousands of transforms a frame.
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable bool worldDirty_ = true;  // local values changed since worldCache_ was computed
+  bool reportedNonFinite_ = false;
+  mutable std::uint32_t worldVersion_ = 0;   // bumped whenever worldCache_ is recomputed
+  mutable std::uint32_t parentVersion_ = 0;  // the parent's worldVersion_ that worldCache_ was computed from
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   // Dormant children, owned here until they are made (then the world owns them like any object), with the
@@ -117,10 +123,6 @@ class Transform : public Component {
   };
   std::unique_ptr<std::vector<DormantChild>> dormant_;
   mutable Mat4 worldCache_{1.0f};
-  bool reportedNonFinite_ = false;
-  mutable bool worldDirty_ = true;           // local values changed since worldCache_ was computed
-  mutable std::uint32_t worldVersion_ = 0;   // bumped whenever worldCache_ is recomputed
-  mutable std::uint32_t parentVersion_ = 0;  // the parent's worldVersion_ that worldCache_ was computed from
 };
 
 }  // namespace engine
