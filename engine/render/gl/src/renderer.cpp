@@ -219,6 +219,7 @@ struct Renderer::Impl {
   std::array<Defaults, kProgramSlots> defaults;
   std::array<const void*, kProgramSlots> boundMaterial{};
   GlProgram depthProgram;
+  GlProgram prepassProgram;  // the common vertex program with no fragment work: the cameras' depth pre-pass
   GlProgram skyProgram;
 
   SlotTable<GpuMesh, MeshTag> meshes;
@@ -280,6 +281,39 @@ struct Renderer::Impl {
   Mat4 lightViewProjection{1.0f};
   bool shadowsThisFrame = false;
 
+  // Fragment counts for FrameStats (RendererSettings::countFragments): one span at a time, read back at its end.
+  bool countFragments = false;
+  GLuint countQueries[2] = {0, 0};  // fragment shader invocations, samples passed
+  bool countInvocations = false;
+  void beginCount() {
+#if !defined(__EMSCRIPTEN__)  // ES has neither query
+    if (!countFragments) return;
+    if (countQueries[1] == 0) {
+      glGenQueries(2, countQueries);
+      countInvocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    }
+    if (countInvocations) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, countQueries[0]);
+    glBeginQuery(GL_SAMPLES_PASSED, countQueries[1]);
+#endif
+  }
+  void endCount(long long& fragments, long long* passed = nullptr) {
+#if !defined(__EMSCRIPTEN__)
+    if (!countFragments) return;
+    GLuint64 value = 0;
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectui64v(countQueries[1], GL_QUERY_RESULT, &value);
+    if (passed) *passed += static_cast<long long>(value);
+    if (countInvocations) {
+      glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+      glGetQueryObjectui64v(countQueries[0], GL_QUERY_RESULT, &value);
+      fragments += static_cast<long long>(value);
+    }
+#else
+    (void)fragments;
+    (void)passed;
+#endif
+  }
+
   ~Impl();
   bool init(std::string& error);
   void ensureTarget(int width, int height);
@@ -313,6 +347,12 @@ struct Renderer::Impl {
     const auto& floats = material.data().floats;
     if (auto it = floats.find("_SeeThrough"); it != floats.end() && it->second > 0.0f) bits |= kSeeThroughBit;
     return bits == 0 ? static_cast<std::size_t>(kind) : kLitVariants + bits - 1;
+  }
+  // A see-through material discards pixels, so its depth is only known where it is shaded: it stays out of the
+  // depth pre-pass and writes its depth as it shades.
+  bool leavesPixelsOut(const Material& material) const {
+    const std::size_t slot = slotOf(material);
+    return slot >= kLitVariants && ((slot - kLitVariants + 1) & kSeeThroughBit) != 0;
   }
   GlProgram& use(const Material& material) {
     const std::size_t slot = slotOf(material);
@@ -377,6 +417,7 @@ Renderer::Impl::~Impl() {
   glDeleteRenderbuffers(1, &sceneDepth);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTexture);
+  if (countQueries[1] != 0) glDeleteQueries(2, countQueries);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &streamVbo);
   glDeleteBuffers(1, &streamIbo);
@@ -425,6 +466,12 @@ bool Renderer::Impl::init(std::string& error) {
   }
   if (!depthProgram.build(glsl::kDepthVertex, glsl::kDepthFragment, error)) {
     error = "shadow depth shader: " + error;
+    return false;
+  }
+  // The same vertex source as the shaded programs, so the pre-pass puts every vertex exactly where shading will
+  // (the compiler drops the outputs nothing reads).
+  if (!prepassProgram.build(glsl::kCommonVertex, glsl::kDepthFragment, error)) {
+    error = "depth pre-pass shader: " + error;
     return false;
   }
   GLint maxSamples = 0;
@@ -869,7 +916,42 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     if (ka != kb) return ka < kb;
     return a->nearest < b->nearest;
   });
-  for (const PassDraw* pass : opaque) drawBatch(*pass);
+  if (settings.depthPrepass && !opaque.empty()) {
+    // Depth only, in the same order and with the same culling of faces; then shading with the depth test alone
+    // passes only the nearest surface of each pixel, so each is shaded about once. A tie with a surface drawn
+    // later still goes to the later one, as without the pre-pass.
+    const int draws = building.drawCalls;
+    const long long triangles = building.triangles;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(prepassProgram.id());
+    currentProgram = prepassProgram.id();
+    glUniformMatrix4fv(prepassProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    beginCount();
+    for (const PassDraw* pass : opaque) {
+      const Batch& batch = batches[pass->batch];
+      if (leavesPixelsOut(batch.material)) continue;
+      const GpuMesh* mesh = meshes.find(batch.mesh);
+      glBindVertexArray(mesh->vao);
+      bindInstances(pass->byteOffset);
+      draw(GL_TRIANGLES, mesh->indexCount, pass->count);
+    }
+    endCount(building.prepassFragments);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    building.prepassDrawCalls += building.drawCalls - draws;
+    building.prepassTriangles += building.triangles - triangles;
+    bool writing = true;
+    beginCount();
+    for (const PassDraw* pass : opaque) {
+      const bool write = leavesPixelsOut(batches[pass->batch].material);
+      if (write != writing) glDepthMask(write ? GL_TRUE : GL_FALSE);
+      writing = write;
+      drawBatch(*pass);
+    }
+    glDepthMask(GL_TRUE);
+  } else {
+    beginCount();
+    for (const PassDraw* pass : opaque) drawBatch(*pass);
+  }
   // Farthest batch first; each batch's instances were put back to front by preparePass.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const PassDraw* a, const PassDraw* b) { return a->farthest > b->farthest; });
@@ -888,6 +970,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     drawStream(run.first, run.count);
     if (blended) glDisable(GL_BLEND);
   }
+  endCount(building.opaqueFragments, &building.opaqueSamplesPassed);
   if (camera.clear == CameraClear::SolidColor && camera.skyGradient > 0.0f) drawSky(camera, y, h);
   std::vector<LineGroup> ribbons;
   {
@@ -1069,12 +1152,15 @@ ResolvedRendererSettings resolveRendererSettings(const RendererSettings& setting
   // Filling pixels is nearly all of a software rasteriser's frame: no multisampling, a quarter of the shadow texels.
   resolved.msaaSamples = settings.msaaSamples.value_or(resolved.softwareRasteriser ? 0 : 4);
   resolved.lightShadowFilter = resolved.softwareRasteriser && !settings.shadowMapSize;
+  resolved.depthPrepass = settings.depthPrepass.value_or(resolved.softwareRasteriser);
   resolved.shadowMapSize =
       std::clamp(settings.shadowMapSize.value_or(resolved.softwareRasteriser ? 1024 : 2048), 256, 8192);
   return resolved;
 }
 
 const ResolvedRendererSettings& Renderer::settings() const { return impl_->settings; }
+
+void Renderer::setFragmentCounting(bool on) { impl_->countFragments = on; }
 
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string* error) {
   auto impl = std::make_unique<Impl>();
@@ -1288,6 +1374,7 @@ void Renderer::endFrame() {
   r.buildTubes();
   const int drawsBeforeShadows = r.building.drawCalls;
   const long long trianglesBeforeShadows = r.building.triangles;
+  r.beginCount();
   r.renderShadows();
   // Shadow-casting tubes are drawn into the map too.
   if (r.shadowsThisFrame) {
@@ -1303,6 +1390,7 @@ void Renderer::endFrame() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  r.endCount(r.building.shadowFragments);
   r.building.shadowDrawCalls = r.building.drawCalls - drawsBeforeShadows;
   r.building.shadowTriangles = r.building.triangles - trianglesBeforeShadows;
 
