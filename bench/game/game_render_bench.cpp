@@ -78,7 +78,7 @@ void BM_GameRender(benchmark::State& state) {
     GLuint queries[3] = {0, 0, 0};
     if (statistics) glGenQueries(3, queries);
     double draws = 0.0, triangles = 0.0, clipIn = 0.0, clipOut = 0.0, shaded = 0.0, shadowDraws = 0.0,
-           shadowTriangles = 0.0, prepassDraws = 0.0;
+           shadowTriangles = 0.0, prepassDraws = 0.0, prepassTriangles = 0.0;
     for (auto _ : state) {
       if (statistics) {
         glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[0]);
@@ -103,6 +103,7 @@ void BM_GameRender(benchmark::State& state) {
       shadowDraws += renderer->stats().shadowDrawCalls;
       shadowTriangles += static_cast<double>(renderer->stats().shadowTriangles);
       prepassDraws += renderer->stats().prepassDrawCalls;
+      prepassTriangles += static_cast<double>(renderer->stats().prepassTriangles);
     }
     if (statistics) glDeleteQueries(3, queries);
     // Coverage by pass, after the timed frames (counting waits between passes): per camera pixel the fragments
@@ -132,6 +133,7 @@ void BM_GameRender(benchmark::State& state) {
     state.counters["shadow_draws"] = shadowDraws / n;
     state.counters["shadow_triangles"] = shadowTriangles / n;
     state.counters["prepass_draws"] = prepassDraws / n;
+    state.counters["prepass_triangles"] = prepassTriangles / n;
     if (statistics && clipOut > 0.0) {
       state.counters["clip_in"] = clipIn / n;
       state.counters["clip_out"] = clipOut / n;
