@@ -74,6 +74,29 @@ void BM_GameRender(benchmark::State& state) {
     };
     for (int i = 0; i < 90; ++i) frame();  // the hunt under way
 
+    // Coverage by pass over the 20 frames before the timed ones (the same frames in every run; counting waits
+    // between passes, so it is not timed): per camera pixel the fragments the opaque world rasterises (before the
+    // depth test on a software rasteriser) and those that pass the depth test (what is shaded), per shadow-map texel
+    // the fragments rasterised into it.
+    renderer->setFragmentCounting(true);
+    double opaqueFragments = 0.0, opaqueShaded = 0.0, shadowFragments = 0.0, prepassFragments = 0.0;
+    constexpr int kCounted = 20;
+    for (int i = 0; i < kCounted; ++i) {
+      frame();
+      const engine::render::FrameStats& s = renderer->stats();
+      opaqueFragments += static_cast<double>(s.opaqueFragments);
+      opaqueShaded += static_cast<double>(s.opaqueSamplesPassed);
+      shadowFragments += static_cast<double>(s.shadowFragments);
+      prepassFragments += static_cast<double>(s.prepassFragments);
+    }
+    renderer->setFragmentCounting(false);
+    const double pixels = kCounted * static_cast<double>(kWidth) * kHeight;
+    const double texels = kCounted * std::pow(static_cast<double>(renderer->settings().shadowMapSize), 2.0);
+    state.counters["opaque_coverage"] = opaqueFragments / pixels;
+    state.counters["opaque_shaded"] = opaqueShaded / pixels;
+    state.counters["prepass_coverage"] = prepassFragments / pixels;
+    state.counters["shadow_coverage"] = shadowFragments / texels;
+
     const bool statistics = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
     GLuint queries[3] = {0, 0, 0};
     if (statistics) glGenQueries(3, queries);
@@ -106,27 +129,6 @@ void BM_GameRender(benchmark::State& state) {
       prepassTriangles += static_cast<double>(renderer->stats().prepassTriangles);
     }
     if (statistics) glDeleteQueries(3, queries);
-    // Coverage by pass, after the timed frames (counting waits between passes): per camera pixel the fragments
-    // the opaque world rasterises (before the depth test on a software rasteriser) and those that pass the depth
-    // test (what is shaded), per shadow-map texel the fragments rasterised into it.
-    renderer->setFragmentCounting(true);
-    double opaqueFragments = 0.0, opaqueShaded = 0.0, shadowFragments = 0.0, prepassFragments = 0.0;
-    constexpr int kCounted = 20;
-    for (int i = 0; i < kCounted; ++i) {
-      frame();
-      const engine::render::FrameStats& s = renderer->stats();
-      opaqueFragments += static_cast<double>(s.opaqueFragments);
-      opaqueShaded += static_cast<double>(s.opaqueSamplesPassed);
-      shadowFragments += static_cast<double>(s.shadowFragments);
-      prepassFragments += static_cast<double>(s.prepassFragments);
-    }
-    renderer->setFragmentCounting(false);
-    const double pixels = kCounted * static_cast<double>(kWidth) * kHeight;
-    const double texels = kCounted * std::pow(static_cast<double>(renderer->settings().shadowMapSize), 2.0);
-    state.counters["opaque_coverage"] = opaqueFragments / pixels;
-    state.counters["opaque_shaded"] = opaqueShaded / pixels;
-    state.counters["prepass_coverage"] = prepassFragments / pixels;
-    state.counters["shadow_coverage"] = shadowFragments / texels;
     const auto n = static_cast<double>(state.iterations());
     state.counters["draws"] = draws / n;
     state.counters["triangles"] = triangles / n;

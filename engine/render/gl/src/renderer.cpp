@@ -205,13 +205,19 @@ Defaults defaultsFor(ShaderKind kind) {
 
 }  // namespace
 
-// One program per shader kind, and the Lit shader three times more: with its see-through discard, with the point
-// light loop, with both (slot kLitVariants + bits - 1). Each feature costs every pixel where it is compiled in, so
-// the opaque world without point lights is shaded by the program that has neither.
+// One program per shader kind, and the Lit shader in variants with the features a draw needs compiled in (slot
+// kLitVariants + bits - 1): its see-through discard, the point light loop, fog, a main texture, emission. Each
+// feature costs every pixel where it is compiled in, even behind a uniform test (a software rasteriser runs both
+// sides of a branch), so the town without them is shaded by the program that has none. The see-through and point
+// light variants are built at start; the others the first time a draw needs them.
 constexpr std::size_t kLitVariants = kShaderKindCount;
 constexpr std::size_t kSeeThroughBit = 1;
 constexpr std::size_t kPointLightsBit = 2;
-constexpr std::size_t kProgramSlots = kShaderKindCount + 3;
+constexpr std::size_t kFogBit = 4;
+constexpr std::size_t kMainTextureBit = 8;
+constexpr std::size_t kEmissionBit = 16;
+constexpr std::size_t kLitBits = 32;
+constexpr std::size_t kProgramSlots = kShaderKindCount + kLitBits - 1;
 
 struct Renderer::Impl {
   ResolvedRendererSettings settings;
@@ -339,20 +345,40 @@ struct Renderer::Impl {
     building.triangles += count / 3;
   }
   // The program a material is drawn with: its shader's, or for Lit the variant with what this frame and the
-  // material need (see-through while it leaves pixels out, point lights while there are some).
-  std::size_t slotOf(const Material& material) const {
+  // material need (see-through while it leaves pixels out, point lights or fog while the frame has them, the main
+  // texture when it has one, emission when it is not black). Without them the results are the same to the bit: a
+  // missing texture is white, and black emission adds zero.
+  std::size_t litBits(const Material& material) const {
+    std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
+    if (environment.fog) bits |= kFogBit;
+    const Material::Data& data = material.data();
+    if (auto it = data.floats.find("_SeeThrough"); it != data.floats.end() && it->second > 0.0f) {
+      bits |= kSeeThroughBit;
+    }
+    if (material.getTexture("_MainTex")) bits |= kMainTextureBit;
+    if (auto it = data.colors.find("_Emission");
+        it != data.colors.end() && (it->second.r != 0.0f || it->second.g != 0.0f || it->second.b != 0.0f)) {
+      bits |= kEmissionBit;
+    }
+    return bits;
+  }
+  std::size_t slotOf(const Material& material) {
     const ShaderKind kind = material.shader().kind();
     if (kind != ShaderKind::Lit) return static_cast<std::size_t>(kind);
-    std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
-    const auto& floats = material.data().floats;
-    if (auto it = floats.find("_SeeThrough"); it != floats.end() && it->second > 0.0f) bits |= kSeeThroughBit;
-    return bits == 0 ? static_cast<std::size_t>(kind) : kLitVariants + bits - 1;
+    const std::size_t bits = litBits(material);
+    if (bits == 0) return static_cast<std::size_t>(kind);
+    const std::size_t slot = kLitVariants + bits - 1;
+    if (programs[slot].id() == 0 && !buildLitVariant(bits)) return static_cast<std::size_t>(kind);
+    return slot;
   }
+  // Builds the Lit program with the features `bits` names (0: the plain one, in the Lit kind's slot).
+  bool buildLitVariant(std::size_t bits);
+  std::set<std::size_t> failedVariants;
+  std::string litError;
   // A see-through material discards pixels, so its depth is only known where it is shaded: it stays out of the
   // depth pre-pass and writes its depth as it shades.
   bool leavesPixelsOut(const Material& material) const {
-    const std::size_t slot = slotOf(material);
-    return slot >= kLitVariants && ((slot - kLitVariants + 1) & kSeeThroughBit) != 0;
+    return material.shader().kind() == ShaderKind::Lit && (litBits(material) & kSeeThroughBit) != 0;
   }
   GlProgram& use(const Material& material) {
     const std::size_t slot = slotOf(material);
@@ -435,30 +461,24 @@ bool Renderer::Impl::init(std::string& error) {
                                              glsl::kLinearGradientFragment,
                                              glsl::kLinearAlphaGradientFragment,
                                              glsl::kRadialAlphaGradientFragment};
-  // The Lit variants: the same source with the features' names defined after its version line. The shadow kernel
-  // is fixed for the renderer's life, so it is compiled in rather than chosen per pixel.
-  std::array<std::string, 4> litSources;
-  for (std::size_t bits = 0; bits < 4; ++bits) {
-    litSources[bits] = std::string("#version 330 core\n") + ((bits & kSeeThroughBit) ? "#define SEE_THROUGH 1\n" : "") +
-                       ((bits & kPointLightsBit) ? "#define POINT_LIGHTS 1\n" : "") +
-                       (settings.lightShadowFilter ? "#define LIGHT_SHADOW_KERNEL 1\n" : "") +
-                       (glsl::kLitFragment + std::strlen("#version 330 core\n"));
-  }
-  for (std::size_t i = 0; i < kProgramSlots; ++i) {
-    const bool variant = i >= kLitVariants;
-    const Shader shader(variant ? ShaderKind::Lit : static_cast<ShaderKind>(i));
-    const char* fragment = variant                                         ? litSources[i - kLitVariants + 1].c_str()
-                           : static_cast<ShaderKind>(i) == ShaderKind::Lit ? litSources[0].c_str()
-                                                                           : fragments[i];
-    if (!programs[i].build(glsl::kCommonVertex, fragment, error)) {
-      error = "shader '" + std::string(shader.name()) + (variant ? "' (variant)" : "'") + ": " + error;
+  for (std::size_t i = 0; i < kShaderKindCount; ++i) {
+    const auto kind = static_cast<ShaderKind>(i);
+    if (kind == ShaderKind::Lit) continue;
+    if (!programs[i].build(glsl::kCommonVertex, fragments[i], error)) {
+      error = "shader '" + std::string(Shader(kind).name()) + "': " + error;
       return false;
     }
-    defaults[i] = defaultsFor(shader.kind());
+    defaults[i] = defaultsFor(kind);
     GlProgram& program = programs[i];
     glUseProgram(program.id());
     glUniform1i(program.location("_MainTex"), kMainTextureUnit);
     glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  }
+  for (std::size_t bits : {std::size_t{0}, kSeeThroughBit, kPointLightsBit, kSeeThroughBit | kPointLightsBit}) {
+    if (!buildLitVariant(bits)) {
+      error = "shader 'Lit': " + litError;
+      return false;
+    }
   }
   if (!skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment, error)) {
     error = "sky: " + error;
@@ -533,6 +553,36 @@ bool Renderer::Impl::init(std::string& error) {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool Renderer::Impl::buildLitVariant(std::size_t bits) {
+  if (failedVariants.contains(bits)) return false;
+  // The same source with the features' names defined after its version line. The shadow kernel is fixed for the
+  // renderer's life, so it is compiled in rather than chosen per pixel.
+  const std::string source =
+      std::string("#version 330 core\n") + ((bits & kSeeThroughBit) ? "#define SEE_THROUGH 1\n" : "") +
+      ((bits & kPointLightsBit) ? "#define POINT_LIGHTS 1\n" : "") + ((bits & kFogBit) ? "#define FOG 1\n" : "") +
+      ((bits & kMainTextureBit) ? "#define MAIN_TEXTURE 1\n" : "") +
+      ((bits & kEmissionBit) ? "#define EMISSION 1\n" : "") +
+      (settings.lightShadowFilter ? "#define LIGHT_SHADOW_KERNEL 1\n" : "") +
+      (glsl::kLitFragment + std::strlen("#version 330 core\n"));
+  const std::size_t slot = bits == 0 ? static_cast<std::size_t>(ShaderKind::Lit) : kLitVariants + bits - 1;
+  GlProgram& program = programs[slot];
+  if (!program.build(glsl::kCommonVertex, source.c_str(), litError)) {
+    // Drawn with the plain program instead, which init() built.
+    log::error("Renderer: Lit variant " + std::to_string(bits) + ": " + litError);
+    failedVariants.insert(bits);
+    return false;
+  }
+  defaults[slot] = defaultsFor(ShaderKind::Lit);
+  glUseProgram(program.id());
+  glUniform1i(program.location("_MainTex"), kMainTextureUnit);
+  glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  currentProgram = program.id();
+  frameUniformsVersion[slot] = 0;  // its frame uniforms are uploaded on first use
+  boundReceiveShadows[slot] = -1.0f;
+  boundMaterial[slot] = nullptr;
   return true;
 }
 

@@ -248,6 +248,31 @@ TEST_F(RendererFrame, LitVariantsAndTheSkyKeepTheirLook) {
   const Frame even{renderer_->readPixels()};
   EXPECT_NEAR(at(even, 2.5f), at(even, -2.5f), 2) << "without it the side is even";
 
+  // The main texture, emission and fog are compiled only into the variants of materials and frames that have them.
+  const auto colourAt = [&](const Material& material, const Environment& environment) {
+    CameraView view = frontCamera();
+    view.position = {0, 0, -30};
+    begin();
+    renderer_->setEnvironment(environment);
+    renderer_->submitCamera(view);
+    renderer_->submitMesh(box, material, Mat4(1.0f));
+    renderer_->endFrame();
+    return renderer_->readPixels().at(kWidth / 2, kHeight / 2);
+  };
+  const auto grey = colourAt(lit, {});
+  Material textured = lit;
+  textured.setTexture("_MainTex", renderer_->createTexture(TextureData::solid(2, 2, Color{1, 0.2f, 0.2f, 1})));
+  const auto reddish = colourAt(textured, {});
+  EXPECT_EQ(reddish[0], grey[0]) << "the texel's red is 1";
+  EXPECT_LT(reddish[2], grey[2] - 40) << "its blue is not";
+  Material glowing = lit;
+  glowing.setColor("_Emission", Color{0.6f, 0.0f, 0.0f, 1});
+  const auto glow = colourAt(glowing, {});
+  EXPECT_GT(glow[0], grey[0] + 40);
+  EXPECT_EQ(glow[2], grey[2]);
+  const auto fogged = colourAt(lit, {.fog = true, .fogColor = Color{0, 1, 0, 1}, .fogStart = 0.0f, .fogEnd = 1.0f});
+  EXPECT_EQ(fogged, (std::array<std::uint8_t, 4>{0, 255, 0, 255})) << "wholly in the fog";
+
   const Material red(Shader(ShaderKind::Unlit), Color::red());
   const Frame sky = draw(red, false, 1.0f);
   EXPECT_EQ(sky.image.at(kWidth / 2, kHeight / 2), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
