@@ -13,7 +13,8 @@
 //                shadow map are the game's (found by bisection on the box count at start, then checked); the
 //                depth pre-pass is drawn as the game's renderer draws it where the counts have one
 // The counts default to the shipped level's (bench_game_render's draws, triangles, shadow_draws, shadow_triangles,
-// prepass_draws, opaque_coverage, shadow_coverage); the environment replaces them:
+// prepass_draws, opaque_coverage, shadow_coverage; the coverage of its later frames, where the hunt has moved into
+// the town: its first frames cover less, about 2.2 and 0.12); the environment replaces them:
 //   TENDRILS_FLOOR_COUNTS="draws,triangles,shadow_draws,shadow_triangles[,prepass_draws]"
 //   TENDRILS_FLOOR_COVERAGE="camera_fragments_per_pixel,shadow_fragments_per_texel"   (scene 1)
 // Counters: as bench_game_render's (draws, triangles, shadow_draws, prepass_draws, opaque_coverage, opaque_shaded,
