@@ -4,12 +4,14 @@
 // Counters: draws and triangles submitted per frame, and, where GL_ARB_pipeline_statistics_query exists, the
 // primitives that entered and left clipping (submitted_per_clipped = submitted triangles / clipping output) and the
 // fragments rasterised per output pixel (fragments_per_pixel, shadow map included; llvmpipe counts them before the
-// depth test, so this is coverage, not shading). shadow_draws / shadow_triangles: the shadow map's share.
+// depth test, so this is coverage, not shading). shadow_draws / shadow_triangles: the shadow map's share;
+// prepass_draws: the depth pre-pass's. opaque_coverage, opaque_shaded, prepass_coverage, shadow_coverage: see below.
 // The floor program (bench/render/floor) draws the same counts with nothing but bare GL.
 // Run: bench_game_render --benchmark_repetitions=3 --benchmark_report_aggregates_only=true (under Xvfb or headless)
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -39,6 +41,8 @@ void BM_GameRender(benchmark::State& state) {
   engine::render::RendererSettings settings;
   if (state.range(0) >= 0) settings.msaaSamples = static_cast<int>(state.range(0));
   if (state.range(1) >= 0) settings.shadowMapSize = static_cast<int>(state.range(1));
+  // TENDRILS_DEPTH_PREPASS=0 or 1 overrides the renderer's choice, to measure what the pre-pass costs or saves.
+  if (const char* prepass = std::getenv("TENDRILS_DEPTH_PREPASS")) settings.depthPrepass = prepass[0] == '1';
   auto renderer = engine::render::Renderer::create(settings);
 
   const fs::path data = fs::temp_directory_path() / ("tendrils-bench-render-" + std::to_string(::getpid()));
@@ -70,11 +74,34 @@ void BM_GameRender(benchmark::State& state) {
     };
     for (int i = 0; i < 90; ++i) frame();  // the hunt under way
 
+    // Coverage by pass over the 20 frames before the timed ones (the same frames in every run; counting waits
+    // between passes, so it is not timed): per camera pixel the fragments the opaque world rasterises (before the
+    // depth test on a software rasteriser) and those that pass the depth test (what is shaded), per shadow-map texel
+    // the fragments rasterised into it.
+    renderer->setFragmentCounting(true);
+    double opaqueFragments = 0.0, opaqueShaded = 0.0, shadowFragments = 0.0, prepassFragments = 0.0;
+    constexpr int kCounted = 20;
+    for (int i = 0; i < kCounted; ++i) {
+      frame();
+      const engine::render::FrameStats& s = renderer->stats();
+      opaqueFragments += static_cast<double>(s.opaqueFragments);
+      opaqueShaded += static_cast<double>(s.opaqueSamplesPassed);
+      shadowFragments += static_cast<double>(s.shadowFragments);
+      prepassFragments += static_cast<double>(s.prepassFragments);
+    }
+    renderer->setFragmentCounting(false);
+    const double pixels = kCounted * static_cast<double>(kWidth) * kHeight;
+    const double texels = kCounted * std::pow(static_cast<double>(renderer->settings().shadowMapSize), 2.0);
+    state.counters["opaque_coverage"] = opaqueFragments / pixels;
+    state.counters["opaque_shaded"] = opaqueShaded / pixels;
+    state.counters["prepass_coverage"] = prepassFragments / pixels;
+    state.counters["shadow_coverage"] = shadowFragments / texels;
+
     const bool statistics = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
     GLuint queries[3] = {0, 0, 0};
     if (statistics) glGenQueries(3, queries);
     double draws = 0.0, triangles = 0.0, clipIn = 0.0, clipOut = 0.0, shaded = 0.0, shadowDraws = 0.0,
-           shadowTriangles = 0.0;
+           shadowTriangles = 0.0, prepassDraws = 0.0, prepassTriangles = 0.0;
     for (auto _ : state) {
       if (statistics) {
         glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[0]);
@@ -98,6 +125,8 @@ void BM_GameRender(benchmark::State& state) {
       triangles += static_cast<double>(renderer->stats().triangles);
       shadowDraws += renderer->stats().shadowDrawCalls;
       shadowTriangles += static_cast<double>(renderer->stats().shadowTriangles);
+      prepassDraws += renderer->stats().prepassDrawCalls;
+      prepassTriangles += static_cast<double>(renderer->stats().prepassTriangles);
     }
     if (statistics) glDeleteQueries(3, queries);
     const auto n = static_cast<double>(state.iterations());
@@ -105,6 +134,8 @@ void BM_GameRender(benchmark::State& state) {
     state.counters["triangles"] = triangles / n;
     state.counters["shadow_draws"] = shadowDraws / n;
     state.counters["shadow_triangles"] = shadowTriangles / n;
+    state.counters["prepass_draws"] = prepassDraws / n;
+    state.counters["prepass_triangles"] = prepassTriangles / n;
     if (statistics && clipOut > 0.0) {
       state.counters["clip_in"] = clipIn / n;
       state.counters["clip_out"] = clipOut / n;

@@ -181,7 +181,12 @@ void main() {
     if (orderedThreshold(gl_FragCoord.xy) < leaveOut) discard;
   }
 #endif
+  // Built with MAIN_TEXTURE only for materials that have one: without, the texel would be white (exactly 1).
+#ifdef MAIN_TEXTURE
   vec4 base = _Color * vColor * texture(_MainTex, vUv);
+#else
+  vec4 base = _Color * vColor;
+#endif
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPosition - vWorldPosition);
@@ -210,13 +215,17 @@ void main() {
   float facing = 1.0 - max(dot(n, v), 0.0);
   float rim = (facing * facing) * (facing * facing) * _Rim;
   color += rim * (uSkyAmbient + uLightColor * 0.5);
+#ifdef EMISSION
   color += toLinear(_Emission.rgb);
+#endif
   color = mix(color, uSkyAmbient + uLightColor, 0.3 * windowEdge);
+#ifdef FOG
   if (uFogEnabled != 0) {
     float f = clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4),
                     0.0, 1.0);
     color = mix(color, toLinear(uFogColor), f);
   }
+#endif
   fragColor = vec4(toDisplay(color), base.a);
 }
 )";

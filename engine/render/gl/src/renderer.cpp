@@ -205,13 +205,19 @@ Defaults defaultsFor(ShaderKind kind) {
 
 }  // namespace
 
-// One program per shader kind, and the Lit shader three times more: with its see-through discard, with the point
-// light loop, with both (slot kLitVariants + bits - 1). Each feature costs every pixel where it is compiled in, so
-// the opaque world without point lights is shaded by the program that has neither.
+// One program per shader kind, and the Lit shader in variants with the features a draw needs compiled in (slot
+// kLitVariants + bits - 1): its see-through discard, the point light loop, fog, a main texture, emission. Each
+// feature costs every pixel where it is compiled in, even behind a uniform test (a software rasteriser runs both
+// sides of a branch), so the town without them is shaded by the program that has none. The see-through and point
+// light variants are built at start; the others the first time a draw needs them.
 constexpr std::size_t kLitVariants = kShaderKindCount;
 constexpr std::size_t kSeeThroughBit = 1;
 constexpr std::size_t kPointLightsBit = 2;
-constexpr std::size_t kProgramSlots = kShaderKindCount + 3;
+constexpr std::size_t kFogBit = 4;
+constexpr std::size_t kMainTextureBit = 8;
+constexpr std::size_t kEmissionBit = 16;
+constexpr std::size_t kLitBits = 32;
+constexpr std::size_t kProgramSlots = kShaderKindCount + kLitBits - 1;
 
 struct Renderer::Impl {
   ResolvedRendererSettings settings;
@@ -219,6 +225,7 @@ struct Renderer::Impl {
   std::array<Defaults, kProgramSlots> defaults;
   std::array<const void*, kProgramSlots> boundMaterial{};
   GlProgram depthProgram;
+  GlProgram prepassProgram;  // the common vertex program with no fragment work: the cameras' depth pre-pass
   GlProgram skyProgram;
 
   SlotTable<GpuMesh, MeshTag> meshes;
@@ -280,6 +287,39 @@ struct Renderer::Impl {
   Mat4 lightViewProjection{1.0f};
   bool shadowsThisFrame = false;
 
+  // Fragment counts for FrameStats (RendererSettings::countFragments): one span at a time, read back at its end.
+  bool countFragments = false;
+  GLuint countQueries[2] = {0, 0};  // fragment shader invocations, samples passed
+  bool countInvocations = false;
+  void beginCount() {
+#if !defined(__EMSCRIPTEN__)  // ES has neither query
+    if (!countFragments) return;
+    if (countQueries[1] == 0) {
+      glGenQueries(2, countQueries);
+      countInvocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    }
+    if (countInvocations) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, countQueries[0]);
+    glBeginQuery(GL_SAMPLES_PASSED, countQueries[1]);
+#endif
+  }
+  void endCount(long long& fragments, long long* passed = nullptr) {
+#if !defined(__EMSCRIPTEN__)
+    if (!countFragments) return;
+    GLuint64 value = 0;
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectui64v(countQueries[1], GL_QUERY_RESULT, &value);
+    if (passed) *passed += static_cast<long long>(value);
+    if (countInvocations) {
+      glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+      glGetQueryObjectui64v(countQueries[0], GL_QUERY_RESULT, &value);
+      fragments += static_cast<long long>(value);
+    }
+#else
+    (void)fragments;
+    (void)passed;
+#endif
+  }
+
   ~Impl();
   bool init(std::string& error);
   void ensureTarget(int width, int height);
@@ -305,14 +345,40 @@ struct Renderer::Impl {
     building.triangles += count / 3;
   }
   // The program a material is drawn with: its shader's, or for Lit the variant with what this frame and the
-  // material need (see-through while it leaves pixels out, point lights while there are some).
-  std::size_t slotOf(const Material& material) const {
+  // material need (see-through while it leaves pixels out, point lights or fog while the frame has them, the main
+  // texture when it has one, emission when it is not black). Without them the results are the same to the bit: a
+  // missing texture is white, and black emission adds zero.
+  std::size_t litBits(const Material& material) const {
+    std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
+    if (environment.fog) bits |= kFogBit;
+    const Material::Data& data = material.data();
+    if (auto it = data.floats.find("_SeeThrough"); it != data.floats.end() && it->second > 0.0f) {
+      bits |= kSeeThroughBit;
+    }
+    if (material.getTexture("_MainTex")) bits |= kMainTextureBit;
+    if (auto it = data.colors.find("_Emission");
+        it != data.colors.end() && (it->second.r != 0.0f || it->second.g != 0.0f || it->second.b != 0.0f)) {
+      bits |= kEmissionBit;
+    }
+    return bits;
+  }
+  std::size_t slotOf(const Material& material) {
     const ShaderKind kind = material.shader().kind();
     if (kind != ShaderKind::Lit) return static_cast<std::size_t>(kind);
-    std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
-    const auto& floats = material.data().floats;
-    if (auto it = floats.find("_SeeThrough"); it != floats.end() && it->second > 0.0f) bits |= kSeeThroughBit;
-    return bits == 0 ? static_cast<std::size_t>(kind) : kLitVariants + bits - 1;
+    const std::size_t bits = litBits(material);
+    if (bits == 0) return static_cast<std::size_t>(kind);
+    const std::size_t slot = kLitVariants + bits - 1;
+    if (programs[slot].id() == 0 && !buildLitVariant(bits)) return static_cast<std::size_t>(kind);
+    return slot;
+  }
+  // Builds the Lit program with the features `bits` names (0: the plain one, in the Lit kind's slot).
+  bool buildLitVariant(std::size_t bits);
+  std::set<std::size_t> failedVariants;
+  std::string litError;
+  // A see-through material discards pixels, so its depth is only known where it is shaded: it stays out of the
+  // depth pre-pass and writes its depth as it shades.
+  bool leavesPixelsOut(const Material& material) const {
+    return material.shader().kind() == ShaderKind::Lit && (litBits(material) & kSeeThroughBit) != 0;
   }
   GlProgram& use(const Material& material) {
     const std::size_t slot = slotOf(material);
@@ -377,6 +443,7 @@ Renderer::Impl::~Impl() {
   glDeleteRenderbuffers(1, &sceneDepth);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTexture);
+  if (countQueries[1] != 0) glDeleteQueries(2, countQueries);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &streamVbo);
   glDeleteBuffers(1, &streamIbo);
@@ -394,30 +461,24 @@ bool Renderer::Impl::init(std::string& error) {
                                              glsl::kLinearGradientFragment,
                                              glsl::kLinearAlphaGradientFragment,
                                              glsl::kRadialAlphaGradientFragment};
-  // The Lit variants: the same source with the features' names defined after its version line. The shadow kernel
-  // is fixed for the renderer's life, so it is compiled in rather than chosen per pixel.
-  std::array<std::string, 4> litSources;
-  for (std::size_t bits = 0; bits < 4; ++bits) {
-    litSources[bits] = std::string("#version 330 core\n") + ((bits & kSeeThroughBit) ? "#define SEE_THROUGH 1\n" : "") +
-                       ((bits & kPointLightsBit) ? "#define POINT_LIGHTS 1\n" : "") +
-                       (settings.lightShadowFilter ? "#define LIGHT_SHADOW_KERNEL 1\n" : "") +
-                       (glsl::kLitFragment + std::strlen("#version 330 core\n"));
-  }
-  for (std::size_t i = 0; i < kProgramSlots; ++i) {
-    const bool variant = i >= kLitVariants;
-    const Shader shader(variant ? ShaderKind::Lit : static_cast<ShaderKind>(i));
-    const char* fragment = variant                                         ? litSources[i - kLitVariants + 1].c_str()
-                           : static_cast<ShaderKind>(i) == ShaderKind::Lit ? litSources[0].c_str()
-                                                                           : fragments[i];
-    if (!programs[i].build(glsl::kCommonVertex, fragment, error)) {
-      error = "shader '" + std::string(shader.name()) + (variant ? "' (variant)" : "'") + ": " + error;
+  for (std::size_t i = 0; i < kShaderKindCount; ++i) {
+    const auto kind = static_cast<ShaderKind>(i);
+    if (kind == ShaderKind::Lit) continue;
+    if (!programs[i].build(glsl::kCommonVertex, fragments[i], error)) {
+      error = "shader '" + std::string(Shader(kind).name()) + "': " + error;
       return false;
     }
-    defaults[i] = defaultsFor(shader.kind());
+    defaults[i] = defaultsFor(kind);
     GlProgram& program = programs[i];
     glUseProgram(program.id());
     glUniform1i(program.location("_MainTex"), kMainTextureUnit);
     glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  }
+  for (std::size_t bits : {std::size_t{0}, kSeeThroughBit, kPointLightsBit, kSeeThroughBit | kPointLightsBit}) {
+    if (!buildLitVariant(bits)) {
+      error = "shader 'Lit': " + litError;
+      return false;
+    }
   }
   if (!skyProgram.build(glsl::kSkyVertex, glsl::kSkyFragment, error)) {
     error = "sky: " + error;
@@ -425,6 +486,12 @@ bool Renderer::Impl::init(std::string& error) {
   }
   if (!depthProgram.build(glsl::kDepthVertex, glsl::kDepthFragment, error)) {
     error = "shadow depth shader: " + error;
+    return false;
+  }
+  // The same vertex source as the shaded programs, so the pre-pass puts every vertex exactly where shading will
+  // (the compiler drops the outputs nothing reads).
+  if (!prepassProgram.build(glsl::kCommonVertex, glsl::kDepthFragment, error)) {
+    error = "depth pre-pass shader: " + error;
     return false;
   }
   GLint maxSamples = 0;
@@ -486,6 +553,36 @@ bool Renderer::Impl::init(std::string& error) {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool Renderer::Impl::buildLitVariant(std::size_t bits) {
+  if (failedVariants.contains(bits)) return false;
+  // The same source with the features' names defined after its version line. The shadow kernel is fixed for the
+  // renderer's life, so it is compiled in rather than chosen per pixel.
+  const std::string source =
+      std::string("#version 330 core\n") + ((bits & kSeeThroughBit) ? "#define SEE_THROUGH 1\n" : "") +
+      ((bits & kPointLightsBit) ? "#define POINT_LIGHTS 1\n" : "") + ((bits & kFogBit) ? "#define FOG 1\n" : "") +
+      ((bits & kMainTextureBit) ? "#define MAIN_TEXTURE 1\n" : "") +
+      ((bits & kEmissionBit) ? "#define EMISSION 1\n" : "") +
+      (settings.lightShadowFilter ? "#define LIGHT_SHADOW_KERNEL 1\n" : "") +
+      (glsl::kLitFragment + std::strlen("#version 330 core\n"));
+  const std::size_t slot = bits == 0 ? static_cast<std::size_t>(ShaderKind::Lit) : kLitVariants + bits - 1;
+  GlProgram& program = programs[slot];
+  if (!program.build(glsl::kCommonVertex, source.c_str(), litError)) {
+    // Drawn with the plain program instead, which init() built.
+    log::error("Renderer: Lit variant " + std::to_string(bits) + ": " + litError);
+    failedVariants.insert(bits);
+    return false;
+  }
+  defaults[slot] = defaultsFor(ShaderKind::Lit);
+  glUseProgram(program.id());
+  glUniform1i(program.location("_MainTex"), kMainTextureUnit);
+  glUniform1i(program.location("uShadowMap"), kShadowUnit);
+  currentProgram = program.id();
+  frameUniformsVersion[slot] = 0;  // its frame uniforms are uploaded on first use
+  boundReceiveShadows[slot] = -1.0f;
+  boundMaterial[slot] = nullptr;
   return true;
 }
 
@@ -869,7 +966,42 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     if (ka != kb) return ka < kb;
     return a->nearest < b->nearest;
   });
-  for (const PassDraw* pass : opaque) drawBatch(*pass);
+  if (settings.depthPrepass && !opaque.empty()) {
+    // Depth only, in the same order and with the same culling of faces; then shading with the depth test alone
+    // passes only the nearest surface of each pixel, so each is shaded about once. A tie with a surface drawn
+    // later still goes to the later one, as without the pre-pass.
+    const int draws = building.drawCalls;
+    const long long triangles = building.triangles;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(prepassProgram.id());
+    currentProgram = prepassProgram.id();
+    glUniformMatrix4fv(prepassProgram.location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    beginCount();
+    for (const PassDraw* pass : opaque) {
+      const Batch& batch = batches[pass->batch];
+      if (leavesPixelsOut(batch.material)) continue;
+      const GpuMesh* mesh = meshes.find(batch.mesh);
+      glBindVertexArray(mesh->vao);
+      bindInstances(pass->byteOffset);
+      draw(GL_TRIANGLES, mesh->indexCount, pass->count);
+    }
+    endCount(building.prepassFragments);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    building.prepassDrawCalls += building.drawCalls - draws;
+    building.prepassTriangles += building.triangles - triangles;
+    bool writing = true;
+    beginCount();
+    for (const PassDraw* pass : opaque) {
+      const bool write = leavesPixelsOut(batches[pass->batch].material);
+      if (write != writing) glDepthMask(write ? GL_TRUE : GL_FALSE);
+      writing = write;
+      drawBatch(*pass);
+    }
+    glDepthMask(GL_TRUE);
+  } else {
+    beginCount();
+    for (const PassDraw* pass : opaque) drawBatch(*pass);
+  }
   // Farthest batch first; each batch's instances were put back to front by preparePass.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const PassDraw* a, const PassDraw* b) { return a->farthest > b->farthest; });
@@ -888,6 +1020,7 @@ void Renderer::Impl::renderCamera(const CameraView& camera) {
     drawStream(run.first, run.count);
     if (blended) glDisable(GL_BLEND);
   }
+  endCount(building.opaqueFragments, &building.opaqueSamplesPassed);
   if (camera.clear == CameraClear::SolidColor && camera.skyGradient > 0.0f) drawSky(camera, y, h);
   std::vector<LineGroup> ribbons;
   {
@@ -1069,12 +1202,15 @@ ResolvedRendererSettings resolveRendererSettings(const RendererSettings& setting
   // Filling pixels is nearly all of a software rasteriser's frame: no multisampling, a quarter of the shadow texels.
   resolved.msaaSamples = settings.msaaSamples.value_or(resolved.softwareRasteriser ? 0 : 4);
   resolved.lightShadowFilter = resolved.softwareRasteriser && !settings.shadowMapSize;
+  resolved.depthPrepass = settings.depthPrepass.value_or(resolved.softwareRasteriser);
   resolved.shadowMapSize =
       std::clamp(settings.shadowMapSize.value_or(resolved.softwareRasteriser ? 1024 : 2048), 256, 8192);
   return resolved;
 }
 
 const ResolvedRendererSettings& Renderer::settings() const { return impl_->settings; }
+
+void Renderer::setFragmentCounting(bool on) { impl_->countFragments = on; }
 
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string* error) {
   auto impl = std::make_unique<Impl>();
@@ -1288,6 +1424,7 @@ void Renderer::endFrame() {
   r.buildTubes();
   const int drawsBeforeShadows = r.building.drawCalls;
   const long long trianglesBeforeShadows = r.building.triangles;
+  r.beginCount();
   r.renderShadows();
   // Shadow-casting tubes are drawn into the map too.
   if (r.shadowsThisFrame) {
@@ -1303,6 +1440,7 @@ void Renderer::endFrame() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  r.endCount(r.building.shadowFragments);
   r.building.shadowDrawCalls = r.building.drawCalls - drawsBeforeShadows;
   r.building.shadowTriangles = r.building.triangles - trianglesBeforeShadows;
 

@@ -77,7 +77,8 @@ struct SmallScene {
   int draws() {
     world.tick(1.0 / 60.0);
     world.tick(1.0 / 60.0);  // stats are those of the last completed frame
-    return renderer->stats().drawCalls;
+    // The shadow map's and the camera's (a software rasteriser's depth pre-pass draws the opaque world once more).
+    return renderer->stats().drawCalls - renderer->stats().prepassDrawCalls;
   }
   std::unique_ptr<render::Renderer> renderer;
   World world;
@@ -243,7 +244,7 @@ TEST(GraphicsScene, RoundShapesTakeTheSidesTheirSizeOnScreenNeeds) {
     mesh.transform().setPosition(Vec3(0, 0, distance - 5.0f));  // the camera is at z = -5
     scene.world.tick(1.0 / 60.0);
     const render::FrameCapture f = scene.frame();
-    Result r{scene.renderer->stats().triangles, 0};
+    Result r{scene.renderer->stats().triangles - scene.renderer->stats().prepassTriangles, 0};
     for (int y = 0; y < 240; ++y) {
       for (int x = 0; x < 160; ++x) r.redPixels += isRed(f.at(x, y)) ? 1 : 0;
     }

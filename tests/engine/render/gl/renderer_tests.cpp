@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -37,19 +38,22 @@ class RendererFrame : public testing::GlTest {
     // One submission per human, as components would do: still batched by mesh and material.
     for (const Mat4& m : heads) renderer_->submitMesh(head, skin, m);
     renderer_->endFrame();
-    return renderer_->stats().drawCalls;
+    return renderer_->stats().drawCalls - renderer_->stats().prepassDrawCalls;
   }
+  // Triangles of the shadow map and the shaded camera pass (a software rasteriser's depth pre-pass draws the opaque
+  // world once more).
+  long long shadedTriangles() const { return renderer_->stats().triangles - renderer_->stats().prepassTriangles; }
 };
 
 TEST_F(RendererFrame, DrawCallsDoNotGrowWithTheNumberOfInstances) {
   const MeshHandle body = renderer_->createMesh(primitives::capsule(0.3f, 1.6f));
   const MeshHandle head = renderer_->createMesh(primitives::sphere(0.25f));
   const int hundred = drawCallsForCrowd(body, head, 100);
-  const long long hundredTriangles = renderer_->stats().triangles;
+  const long long hundredTriangles = shadedTriangles();
   const int thousand = drawCallsForCrowd(body, head, 1000);
   EXPECT_EQ(hundred, thousand);
   EXPECT_EQ(thousand, 4) << "two batches, each drawn in the shadow map and in the camera";
-  EXPECT_EQ(renderer_->stats().triangles, hundredTriangles * 10);
+  EXPECT_EQ(shadedTriangles(), hundredTriangles * 10);
 }
 
 TEST_F(RendererFrame, ChangedMaterialCopiesDrawSeparately) {
@@ -63,7 +67,7 @@ TEST_F(RendererFrame, ChangedMaterialCopiesDrawSeparately) {
   renderer_->submitMesh(box, Material(shared), glm::translate(Mat4(1.0f), Vec3(2, 0, 0)));
   renderer_->submitMesh(box, changed, glm::translate(Mat4(1.0f), Vec3(-2, 0, 0)));
   renderer_->endFrame();
-  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+  EXPECT_EQ(renderer_->stats().drawCalls - renderer_->stats().prepassDrawCalls, 2);
 }
 
 TEST_F(RendererFrame, DestroyedHandlesAreSkippedWithOneError) {
@@ -244,6 +248,31 @@ TEST_F(RendererFrame, LitVariantsAndTheSkyKeepTheirLook) {
   const Frame even{renderer_->readPixels()};
   EXPECT_NEAR(at(even, 2.5f), at(even, -2.5f), 2) << "without it the side is even";
 
+  // The main texture, emission and fog are compiled only into the variants of materials and frames that have them.
+  const auto colourAt = [&](const Material& material, const Environment& environment) {
+    CameraView view = frontCamera();
+    view.position = {0, 0, -30};
+    begin();
+    renderer_->setEnvironment(environment);
+    renderer_->submitCamera(view);
+    renderer_->submitMesh(box, material, Mat4(1.0f));
+    renderer_->endFrame();
+    return renderer_->readPixels().at(kWidth / 2, kHeight / 2);
+  };
+  const auto grey = colourAt(lit, {});
+  Material textured = lit;
+  textured.setTexture("_MainTex", renderer_->createTexture(TextureData::solid(2, 2, Color{1, 0.2f, 0.2f, 1})));
+  const auto reddish = colourAt(textured, {});
+  EXPECT_EQ(reddish[0], grey[0]) << "the texel's red is 1";
+  EXPECT_LT(reddish[2], grey[2] - 40) << "its blue is not";
+  Material glowing = lit;
+  glowing.setColor("_Emission", Color{0.6f, 0.0f, 0.0f, 1});
+  const auto glow = colourAt(glowing, {});
+  EXPECT_GT(glow[0], grey[0] + 40);
+  EXPECT_EQ(glow[2], grey[2]);
+  const auto fogged = colourAt(lit, {.fog = true, .fogColor = Color{0, 1, 0, 1}, .fogStart = 0.0f, .fogEnd = 1.0f});
+  EXPECT_EQ(fogged, (std::array<std::uint8_t, 4>{0, 255, 0, 255})) << "wholly in the fog";
+
   const Material red(Shader(ShaderKind::Unlit), Color::red());
   const Frame sky = draw(red, false, 1.0f);
   EXPECT_EQ(sky.image.at(kWidth / 2, kHeight / 2), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
@@ -345,7 +374,7 @@ TEST_F(RendererFrame, CullingSkipsObjectsOutOfViewButDrawsThoseReachingIntoIt) {
   renderer_->endFrame();
   const FrameStats& stats = renderer_->stats();
   EXPECT_EQ(stats.culled, 2) << "the box aside, from the shadow map and from the camera";
-  EXPECT_EQ(stats.triangles, 2 * 12) << "the reaching box, in both passes";
+  EXPECT_EQ(shadedTriangles(), 2 * 12) << "the reaching box, in both passes";
   // Looking along +z, +x is to the right: the reaching box covers the right half of the image.
   EXPECT_EQ(renderer_->readPixels().at(kWidth * 3 / 4, kHeight / 2)[0], 255);
   EXPECT_EQ(renderer_->readPixels().at(kWidth / 4, kHeight / 2)[0], 0);
@@ -365,6 +394,80 @@ TEST_F(RendererFrame, LinesOutOfEveryViewAreNotBuilt) {
   renderer_->endFrame();
   EXPECT_EQ(renderer_->stats().culled, 1);
   EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+// The depth pre-pass must not change a pixel: one scene drawn by a renderer with it and one without. The scene has
+// what could go wrong: boxes overlapping at many depths submitted in no order, two coplanar faces of different
+// colours (the later drawn wins the tie), a see-through box (it discards, so it stays out of the pre-pass) in front
+// of an opaque one, a half-transparent plane, a tube, shadows, a point light and the sky around it all.
+TEST_F(RendererFrame, DepthPrePassLeavesEveryPixelAsItWas) {
+  struct Picture {
+    FrameCapture image;
+    FrameStats stats;
+  };
+  const auto draw = [&](bool prepass) {
+    std::string error;
+    auto renderer = Renderer::create({.msaaSamples = 4, .shadowMapSize = 2048, .depthPrepass = prepass}, &error);
+    EXPECT_NE(renderer, nullptr) << error;
+    const MeshHandle boxMesh = renderer->createMesh(primitives::box());
+    const MeshHandle ballMesh = renderer->createMesh(primitives::sphere(0.6f));
+    const MeshHandle groundMesh = renderer->createMesh(primitives::plane(60, 60, 4));
+    const MeshHandle quadMesh = renderer->createMesh(primitives::plane(1.0f, 1.0f, 1));
+    const Material stone(Shader(ShaderKind::Lit), Color{0.6f, 0.6f, 0.7f, 1});
+    const Material grass(Shader(ShaderKind::Lit), Color{0.4f, 0.7f, 0.3f, 1});
+    const Material red(Shader(ShaderKind::Unlit), Color::red());
+    const Material blue(Shader(ShaderKind::Unlit), Color{0.1f, 0.2f, 1.0f, 1});
+    Material faded(Shader(ShaderKind::Lit), Color{0.9f, 0.8f, 0.3f, 1});
+    faded.setFloat("_SeeThrough", 0.5f);
+    const Material glass(Shader(ShaderKind::Sprite), Color{0.2f, 1.0f, 0.4f, 0.5f});
+    CameraView camera = frontCamera();
+    camera.position = {0, 6, -24};
+    camera.rotation = glm::angleAxis(glm::radians(14.0f), Vec3(1, 0, 0));
+    camera.clearColor = {0.3f, 0.5f, 0.9f, 1};
+    camera.skyGradient = 1.0f;
+    renderer->beginFrame(kWidth, kHeight, context().framebuffer());
+    renderer->submitCamera(camera);
+    renderer->setDirectionalLight({.direction = {0.4f, -1.0f, 0.5f}});
+    renderer->addPointLight({{2, 2, -4}, Color{1, 0.6f, 0.3f, 1}, 2.0f, 8.0f});
+    std::vector<Mat4> boxes;
+    for (int i = 0; i < 24; ++i) {
+      const float x = static_cast<float>((i * 7) % 11) - 5.0f;
+      const float z = static_cast<float>((i * 5) % 13) - 6.0f;
+      boxes.push_back(glm::scale(glm::translate(Mat4(1.0f), Vec3(x, 1.0f, z)), Vec3(1.5f, 2.0f + 0.1f * i, 1.5f)));
+    }
+    renderer->submitInstanced(boxMesh, stone, boxes);
+    renderer->submitMesh(groundMesh, grass, Mat4(1.0f), {.castShadows = false});
+    for (int i = 0; i < 8; ++i) {
+      renderer->submitMesh(ballMesh, stone, glm::translate(Mat4(1.0f), Vec3(i - 4.0f, 3.5f, -8.0f + i)));
+    }
+    renderer->submitMesh(quadMesh, red, facingPlane({-3, 2, -10}, 2.0f));
+    renderer->submitMesh(quadMesh, blue, facingPlane({-3, 2, -10}, 2.0f));  // the same face, drawn later: on top
+    renderer->submitMesh(boxMesh, faded, glm::scale(glm::translate(Mat4(1.0f), Vec3(2, 1.5f, -12)), Vec3(3.0f)));
+    renderer->submitMesh(boxMesh, stone, glm::translate(Mat4(1.0f), Vec3(2, 1.5f, -9)));  // behind the see-through
+    renderer->submitMesh(quadMesh, glass, facingPlane({0, 2, -15}, 3.0f));
+    renderer->submitLine({.points = {{-6, 0.5f, -14}, {-4, 3.0f, -12}, {-1, 1.0f, -13}}, .startWidth = 0.5f});
+    renderer->endFrame();
+    Picture picture{renderer->readPixels(), renderer->stats()};
+    renderer.reset();
+    return picture;
+  };
+  const Picture without = draw(false);
+  const Picture with = draw(true);
+  ASSERT_EQ(with.image.rgba.size(), without.image.rgba.size());
+  long differing = 0;
+  for (std::size_t i = 0; i < with.image.rgba.size(); i += 4) {
+    if (std::memcmp(&with.image.rgba[i], &without.image.rgba[i], 4) != 0) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(without.stats.prepassDrawCalls, 0);
+  // Stone boxes, balls, ground, red and blue: five opaque batches; the see-through box and the glass are left out.
+  EXPECT_EQ(with.stats.prepassDrawCalls, 5);
+  EXPECT_EQ(with.stats.drawCalls, without.stats.drawCalls + 5);
+  long blue = 0;  // the later of the two coplanar faces shows
+  for (std::size_t i = 0; i < with.image.rgba.size(); i += 4) {
+    if (with.image.rgba[i] < 60 && with.image.rgba[i + 2] > 230) ++blue;
+  }
+  EXPECT_GT(blue, 100);
 }
 
 // The GL_RENDERER string decides the defaults; what the caller gives always holds.

@@ -39,6 +39,9 @@ namespace engine::render {
 struct RendererSettings {
   std::optional<int> msaaSamples;    // 0 or 1: no multisampling (clamped to what the driver offers)
   std::optional<int> shadowMapSize;  // texels per side, clamped to 256..8192
+  // Depth of the opaque world first, then shading only where it is the nearest surface: each pixel is shaded about
+  // once. Pays where shading dominates (a software rasteriser); a GPU that hides surfaces itself gains little.
+  std::optional<bool> depthPrepass;
 };
 
 struct ResolvedRendererSettings {
@@ -46,6 +49,7 @@ struct ResolvedRendererSettings {
   int shadowMapSize = 2048;
   bool softwareRasteriser = false;
   bool lightShadowFilter = false;
+  bool depthPrepass = false;
 };
 
 // By the GL_RENDERER string.
@@ -114,6 +118,9 @@ class Renderer {
 
   // What the renderer runs with (multisampling as asked, before the driver's limit).
   const ResolvedRendererSettings& settings() const;
+  // Count the fragments of the shadow map and of the cameras' opaque world into FrameStats (desktop GL only; each
+  // count waits for the GPU between passes, so this is for benchmarks, off by default).
+  void setFragmentCounting(bool on);
   // Last completed frame.
   const FrameStats& stats() const;
   FrameCapture readPixels() const;
