@@ -10,6 +10,11 @@ SceneObject::SceneObject(World& world, std::string name, Scene* scene) : world_(
   typeInfo_ = &typeOf<SceneObject>();
 }
 
+void SceneObject::setName(std::string name) {
+  for (const auto& component : components_) component->setName(name);  // made ones only: no waking
+  Object::setName(std::move(name));
+}
+
 SceneObject::~SceneObject() {
   // Newest first, the transform last, and each out of the list before its destructor runs: a destructor that
   // looks at its object (or raises an event that does) sees a consistent list and a transform.

@@ -95,6 +95,10 @@ TEST_F(CloneTest, CloneCopiesTheWholeHierarchyNamesRegisteredFieldsAndFlags) {
   grand->setEnabled(false);
   SceneObject& clone = world.instantiate(root->sceneObject());
   EXPECT_EQ(clone.name(), "Root(Clone)");
+  // Its components carry the new name too, as a component's name is its object's.
+  EXPECT_EQ(clone.transform().name(), "Root(Clone)");
+  EXPECT_EQ(clone.getComponent<Body>()->name(), "Root(Clone)");
+  EXPECT_EQ(clone.transform().child(0)->name(), "Child");
   EXPECT_EQ(clone.tag(), "Enemy");
   EXPECT_EQ(clone.layer(), 7);
   ASSERT_EQ(clone.transform().childCount(), 2);

@@ -37,6 +37,10 @@ class SceneObject : public Object {
   World& world() const { return *world_; }
   Scene* scene() const { return scene_; }
 
+  // Renames the object and its components, which carry its name (a clone's root is renamed after its components
+  // are copied).
+  void setName(std::string name);
+
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
