@@ -287,7 +287,7 @@ struct Renderer::Impl {
   Mat4 lightViewProjection{1.0f};
   bool shadowsThisFrame = false;
 
-  // Fragment counts for FrameStats (RendererSettings::countFragments): one span at a time, read back at its end.
+  // Fragment counts for FrameStats (Renderer::setFragmentCounting): one span at a time, read back at its end.
   bool countFragments = false;
   GLuint countQueries[2] = {0, 0};  // fragment shader invocations, samples passed
   bool countInvocations = false;
@@ -348,13 +348,16 @@ struct Renderer::Impl {
   // material need (see-through while it leaves pixels out, point lights or fog while the frame has them, the main
   // texture when it has one, emission when it is not black). Without them the results are the same to the bit: a
   // missing texture is white, and black emission adds zero.
+  static bool seeThrough(const Material& material) {
+    const auto& floats = material.data().floats;
+    const auto it = floats.find("_SeeThrough");
+    return it != floats.end() && it->second > 0.0f;
+  }
   std::size_t litBits(const Material& material) const {
     std::size_t bits = pointLights.empty() ? 0 : kPointLightsBit;
     if (environment.fog) bits |= kFogBit;
+    if (seeThrough(material)) bits |= kSeeThroughBit;
     const Material::Data& data = material.data();
-    if (auto it = data.floats.find("_SeeThrough"); it != data.floats.end() && it->second > 0.0f) {
-      bits |= kSeeThroughBit;
-    }
     if (material.getTexture("_MainTex")) bits |= kMainTextureBit;
     if (auto it = data.colors.find("_Emission");
         it != data.colors.end() && (it->second.r != 0.0f || it->second.g != 0.0f || it->second.b != 0.0f)) {
@@ -378,7 +381,7 @@ struct Renderer::Impl {
   // A see-through material discards pixels, so its depth is only known where it is shaded: it stays out of the
   // depth pre-pass and writes its depth as it shades.
   bool leavesPixelsOut(const Material& material) const {
-    return material.shader().kind() == ShaderKind::Lit && (litBits(material) & kSeeThroughBit) != 0;
+    return material.shader().kind() == ShaderKind::Lit && seeThrough(material);
   }
   GlProgram& use(const Material& material) {
     const std::size_t slot = slotOf(material);
