@@ -414,7 +414,7 @@ void Animator::pose(const LayerRuntime& layer) {
   const BoundPalette* const paletteList = palettes();
   for (std::size_t t = 0; t < paletteTargetCount_; ++t) {
     const PaletteTarget& target = paletteTargetList[t];
-    if ((written & (1u << target.bone)) == 0) continue;
+    if ((written & boneBit(static_cast<Bone>(target.bone))) == 0) continue;
     const std::span<BonePose> poses = paletteList[target.palette].poses;
     if (static_cast<std::size_t>(target.slot) >= poses.size()) continue;  // empty once the palette's owner is gone
     BonePose& pose = poses[static_cast<std::size_t>(target.slot)];
@@ -424,7 +424,7 @@ void Animator::pose(const LayerRuntime& layer) {
   const TransformTarget* const transformTargetList = transformTargets();
   for (std::size_t t = 0; t < transformTargetCount_; ++t) {
     const TransformTarget& target = transformTargetList[t];
-    if ((written & (1u << target.bone)) == 0) continue;
+    if ((written & boneBit(static_cast<Bone>(target.bone))) == 0) continue;
     if (!target.life->alive) continue;  // destroyed with part of the rig
     target.transform->setLocalRotation(target.restRotation * rotations[target.bone]);
     target.transform->setLocalPosition(target.restPosition + translations[target.bone]);
@@ -464,9 +464,7 @@ void Animator::prefetchTargets() const {
     __builtin_prefetch(target.life);
     // The transform's own fields (posing reads none of the component's base fields).
     const char* const begin = reinterpret_cast<const char*>(target.transform);
-    for (std::size_t offset = sizeof(Component); offset < sizeof(Transform); offset += 64) {
-      __builtin_prefetch(begin + offset, 1);
-    }
+    prefetchRange<1>(begin + sizeof(Component), begin + sizeof(Transform));
   }
 }
 
